@@ -1,0 +1,44 @@
+# Building 16-bit real-mode DOS programs with the host's own g++ and GNU ld.
+# Objects are compiled by CMake as usual, with the flags below; the link is
+# ours: ld with runtime/dos/link.ld to an ELF image, objcopy to the .EXE
+# (the linker script writes the MZ header itself).
+
+set(DOS_CXX_FLAGS
+    -m16 -march=i386 -Os
+    -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -fno-pie -fno-pic -fno-stack-protector -fcf-protection=none
+    # The PSP is at offset 0: reading it must not be taken for a null access.
+    -fno-delete-null-pointer-checks
+    --param=min-pagesize=0
+    -ffunction-sections -fdata-sections
+    -mpreferred-stack-boundary=2 -mregparm=3
+    -Wall -Wextra)
+
+set(DOS_LINK_SCRIPT ${PROJECT_SOURCE_DIR}/runtime/dos/link.ld)
+
+# add_dos_program(<target> <file name> <sources...>)
+# Builds <file name> (for example KRTRUN.EXE) into ${DOS_DIST_DIR}.
+function(add_dos_program target exe_name)
+    add_library(${target}_objects OBJECT ${ARGN})
+    target_compile_options(${target}_objects PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:${DOS_CXX_FLAGS}>"
+        "$<$<COMPILE_LANGUAGE:ASM>:-m16;-march=i386>")
+    target_include_directories(${target}_objects PRIVATE ${PROJECT_BINARY_DIR}/generated)
+    # memcpy and friends must not be turned into calls to themselves.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/runtime/dos/libc.cpp
+        TARGET_DIRECTORY ${target}_objects
+        PROPERTIES COMPILE_OPTIONS -fno-tree-loop-distribute-patterns)
+    set(elf ${CMAKE_CURRENT_BINARY_DIR}/${target}.elf)
+    set(exe ${DOS_DIST_DIR}/${exe_name})
+    add_custom_command(
+        OUTPUT ${exe}
+        COMMAND ${CMAKE_LINKER} -m elf_i386 -T ${DOS_LINK_SCRIPT} --gc-sections
+                --no-warn-rwx-segments -Map=${CMAKE_CURRENT_BINARY_DIR}/${target}.map
+                -o ${elf} $<TARGET_OBJECTS:${target}_objects>
+        COMMAND ${CMAKE_OBJCOPY} -O binary -j .header -j .text -j .rodata -j .data ${elf} ${exe}
+        DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${DOS_LINK_SCRIPT}
+        COMMAND_EXPAND_LISTS
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${exe})
+endfunction()

@@ -1,0 +1,16 @@
+// Where the running program lives: its directory (for the score file) and
+// its base name (the prefix of every message).
+#pragma once
+
+#include "../runtime/rt.h"
+
+// The program directory ending in a backslash; main appends "krt.sco".
+extern char score_file[65];
+// The program's base name, at most 8 characters.
+extern char filename[9];
+
+// The program path behind the environment block, in place; a null pointer
+// before DOS 3.0 or when the block has no end.
+far_ptr getpath();
+// Sets score_file and filename from the program path, once, at start.
+void get_path();

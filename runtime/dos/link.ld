@@ -1,0 +1,56 @@
+/* One 64 KiB segment whose base is the PSP: the image is linked at 100h, as a
+   .COM would be, and the MZ header in front of it is written here, with no
+   relocations. */
+OUTPUT_FORMAT(elf32-i386)
+ENTRY(_start)
+
+STACK_SIZE = 4096;
+
+SECTIONS
+{
+    . = 0x100 - 32;
+    .header : {
+        SHORT(0x5A4D)                          /* "MZ" */
+        SHORT(__file_size % 512)               /* bytes in the last page */
+        SHORT((__file_size + 511) / 512)       /* pages in the file */
+        SHORT(0)                               /* relocations */
+        SHORT(2)                               /* header size in paragraphs */
+        SHORT(__extra_paragraphs)              /* minimum allocation */
+        SHORT(__extra_paragraphs)              /* maximum allocation */
+        SHORT(0xFFF0)                          /* SS: the PSP */
+        SHORT(__stack_top)                     /* SP */
+        SHORT(0)                               /* checksum */
+        SHORT(0x100)                           /* IP */
+        SHORT(0xFFF0)                          /* CS: the PSP */
+        SHORT(0x1C)                            /* relocation table offset */
+        SHORT(0)                               /* overlay */
+        LONG(0)                                /* padding to 32 bytes */
+    }
+
+    . = 0x100;
+    .text : { *(.text.start) *(.text .text.*) }
+    .rodata : { *(.rodata .rodata.*) }
+    .data : { *(.data .data.*) }
+    __image_end = .;
+
+    .bss (NOLOAD) : {
+        __bss_start = .;
+        *(.bss .bss.*) *(COMMON)
+        __bss_end = .;
+    }
+    . = ALIGN(16);
+    . += STACK_SIZE;
+    __stack_top = .;
+
+    __file_size = __image_end - (0x100 - 32);
+    __extra_paragraphs = (__stack_top - __image_end + 15) / 16;
+
+    /* Nothing here runs constructors or destructors: there must be none. */
+    .init_array : { *(.init_array* .ctors*) *(.fini_array* .dtors*) }
+    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
+}
+
+ASSERT(SIZEOF(.init_array) == 0, "static constructors or destructors are not supported")
+
+ASSERT(__stack_top <= 0xFFF0, "code, data and stack no longer fit one 64 KiB segment")
+ASSERT(SIZEOF(.header) == 32, "the MZ header must be 32 bytes")

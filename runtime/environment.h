@@ -1,0 +1,16 @@
+// The running program's DOS environment block, read in place.
+#pragma once
+
+#include <stdint.h>
+
+#include "rt.h"
+
+// The environment block's first byte (segment from the PSP's word at 2Ch).
+far_ptr environment_start();
+// Bytes the environment strings take, each NUL and the closing NUL included;
+// 0x8000 or more for a block without an end within 32 KiB.
+uint16_t environment_size();
+// Copies the value of variable name (given with its '=', for example
+// "PATH=") into out, cut behind the last ';' that fits when it is longer.
+// Returns false when the variable is not set.
+bool environment_value(const char* name_eq, char* out, uint16_t size);

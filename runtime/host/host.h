@@ -1,0 +1,37 @@
+// The host platform's controls, for tests: what DOS would have supplied.
+#pragma once
+
+#include <setjmp.h>
+#include <stddef.h>
+#include <stdint.h>
+
+namespace host {
+
+// Segments of the simulated PSP and environment block.
+constexpr uint16_t psp_seg = 0x1000;
+constexpr uint16_t env_seg = 0x2000;
+
+// Replaces the environment block (strings, closing NUL, count, program path)
+// with these bytes; without it, one is built from the process's own.
+void set_environment_block(const uint8_t* bytes, size_t size);
+// Builds an environment block from NUL-separated strings and a program path.
+void set_environment(const char* const* strings, const char* program_path);
+// The DOS version reported to the program (default 5).
+void set_dos_major_version(uint8_t major);
+
+// Whether a standard handle counts as a device (default: isatty).
+void set_handle_is_device(int16_t handle, bool device);
+
+// 80x25 text screen: cells as character + attribute << 8.
+constexpr int rows = 25;
+constexpr int columns = 80;
+extern uint16_t screen[rows * columns];
+extern uint8_t cursor_row, cursor_col;
+extern uint8_t mode;
+void clear_screen(uint8_t attribute);
+
+// When set, the end of the program jumps here with the status + 1 instead
+// of ending the process.
+extern jmp_buf* exit_jump;
+
+} // namespace host

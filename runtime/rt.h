@@ -1,0 +1,114 @@
+// The runtime layer: everything the programs need from DOS, and nothing more.
+// One implementation runs on DOS (runtime/dos), one on a POSIX host for the
+// unit tests (runtime/host); the portable parts are shared by both.
+#pragma once
+
+#include <stdarg.h>
+#include <stdint.h>
+
+// ---- Files: handles, binary mode, bytes pass unchanged --------------------
+
+// Opens for reading and writing; creates an empty ordinary file only when the
+// file does not exist. Never truncates. Refuses character devices. -1 on failure.
+int16_t file_open_rw(const char* path);
+// Opens for reading only; never creates. Refuses character devices. -1 on failure.
+int16_t file_open_ro(const char* path);
+// Reads up to n bytes: the count read, 0 at end of file, -1 on failure.
+int16_t file_read(int16_t handle, void* buf, uint16_t n);
+// Writes n bytes: the count written (less when the disk is full), -1 on failure.
+int16_t file_write(int16_t handle, const void* buf, uint16_t n);
+// Moves to offset 0: 0, or -1 on failure.
+int16_t file_rewind(int16_t handle);
+// Closes the handle: 0, or -1 on failure.
+int16_t file_close(int16_t handle);
+// Deletes the file by name: 0, or -1 on failure.
+int16_t file_delete(const char* path);
+
+// ---- Standard output: text mode, "\n" goes out as CR LF --------------------
+// Unbuffered on a character device; 512-byte buffer when redirected, written
+// out when full, by out_flush, before run_program and by exit_program.
+
+// Writes one character.
+void out_char(char c);
+// Writes a NUL-terminated string.
+void out_str(const char* s);
+// Writes formatted text (see format).
+void out_printf(const char* fmt, ...);
+// Writes out what is buffered; write failures are ignored.
+void out_flush();
+
+// ---- Standard input -------------------------------------------------------
+
+// Reads one line: up to LF or end of input; CR dropped; Ctrl-Z ends input.
+// Stores at most size-1 characters and a NUL, reads and drops the rest of the
+// line, and reads no byte past its end. Returns the count stored, or -1 when
+// the input ended (or Ctrl-Z came) before any byte.
+int16_t in_line(char* buf, uint16_t size);
+// Reads one key without echo and without Ctrl-C check (extended keys give 0,
+// their second code left unread): 0 to 255, or -1 when redirected input ended.
+int16_t in_key();
+
+// ---- Formatted output -----------------------------------------------------
+
+using sink_fn = void (*)(char c);
+// Formats into sink: %s, %c, %d, %%, with '-' (left-justify) and a width.
+void format(sink_fn sink, const char* fmt, va_list args);
+void format_to(sink_fn sink, const char* fmt, ...);
+
+// ---- Direct console output: straight onto the text screen ------------------
+
+// Reads the console state once: switches a graphics mode to 80x25 colour
+// text, takes the attribute under the cursor with blink cleared.
+void con_init();
+// Sets bit 3 of the current attribute (high intensity).
+void con_high();
+// Clears bit 3 of the current attribute (normal intensity).
+void con_normal();
+// Writes one character at the cursor with the current attribute; CR, LF,
+// wrap at the last column, scroll at the bottom row; moves the cursor behind it.
+void con_char(char c);
+// Writes formatted text by con_char.
+void con_printf(const char* fmt, ...);
+
+// ---- Programs ---------------------------------------------------------------
+
+// Writes out standard output and ends the program with this exit status.
+[[noreturn]] void exit_program(int16_t status);
+// Runs the program name (current directory, then each PATH entry) with
+// args[1..] joined by single blanks in a tail of at most 126 characters and a
+// copy of the environment, and waits for it. Returns its exit code (low byte)
+// and end type (high byte), or -1 with launch_error set when it did not start:
+// 2 not found, 8 not enough memory (or an environment of 8192 bytes or more).
+int32_t run_program(const char* name, char* const* args);
+extern int16_t launch_error;
+
+// ---- DOS program environment -------------------------------------------------
+
+struct far_ptr {
+    uint16_t off;
+    uint16_t seg;
+};
+// The DOS major version (INT 21h AH=30h).
+uint8_t dos_major_version();
+// The segment of the running program's PSP (INT 21h AH=51h).
+uint16_t psp_segment();
+// Reads one byte, or one little-endian word, of conventional memory.
+uint8_t far_byte(far_ptr p);
+uint16_t far_word(far_ptr p);
+
+// ---- Small string helpers (portable) ---------------------------------------
+
+// Length of a NUL-terminated string.
+uint16_t text_length(const char* s);
+// Copies at most size-1 characters of src and a NUL into dst.
+void text_copy(char* dst, const char* src, uint16_t size);
+// Appends src to the text in dst, keeping the whole within size bytes.
+void text_append(char* dst, const char* src, uint16_t size);
+// True when both texts are equal byte for byte, NUL included.
+bool text_equal(const char* a, const char* b);
+
+// ---- Supplied by each program ------------------------------------------------
+
+// The program's own name, for the one line it prints when it cannot run at
+// all (before an 80386) and when DOS gives no program path.
+extern "C" const char program_name[];

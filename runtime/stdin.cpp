@@ -1,0 +1,53 @@
+// Standard input: a line for the slot name, a key for the keep question.
+#include "platform.h"
+#include "rt.h"
+
+namespace {
+
+constexpr int16_t stdin_handle = 0;
+constexpr char ctrl_z = 0x1A;
+
+} // namespace
+
+int16_t in_line(char* buf, uint16_t size)
+{
+    // A console returns at most one line per read, so a whole buffer is safe
+    // there; from a file one byte at a time, so that nothing past the line is
+    // taken away from the keep question.
+    const bool device = handle_is_device(stdin_handle);
+    char chunk[130];
+    const uint16_t want = device ? sizeof chunk : 1;
+    uint16_t stored = 0;
+    bool any = false;
+    out_flush();
+    for (;;) {
+        const int16_t got = file_read(stdin_handle, chunk, want);
+        if (got <= 0)
+            break;
+        for (int16_t i = 0; i < got; ++i) {
+            const char c = chunk[i];
+            if (c == ctrl_z)
+                goto done;
+            any = true;
+            if (c == '\n')
+                goto done;
+            if (c != '\r' && stored + 1 < size)
+                buf[stored++] = c;
+        }
+    }
+done:
+    if (size != 0)
+        buf[stored] = '\0';
+    return any ? static_cast<int16_t>(stored) : -1;
+}
+
+int16_t in_key()
+{
+    out_flush();
+    if (handle_is_device(stdin_handle))
+        return key_from_console();
+    // Redirected: the same raw byte the console service would give, but the
+    // end of the file is seen instead of read as garbage.
+    uint8_t c;
+    return file_read(stdin_handle, &c, 1) == 1 ? c : -1;
+}

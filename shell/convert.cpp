@@ -1,0 +1,40 @@
+// Turning the game record into the current score entry.
+#include "../common/score.h"
+#include "../runtime/rt.h"
+#include "shell.h"
+
+namespace {
+
+constexpr const char* countries[] = {"Libya", "Vietnam", "East Germany"};
+constexpr const char* levels[] = {"Very Easy", "Easy", "Medium", "Hard", "Very Hard"};
+constexpr const char unknown[] = "Unknown";
+
+static_assert(sizeof "East Germany" == sizeof score_str::country, "the longest country fills its field");
+static_assert(sizeof "Very Easy" == sizeof score_str::level, "the longest level fills its field");
+
+template <uint16_t N>
+const char* text_for(const char* const (&table)[N], uint8_t number)
+{
+    return number < N ? table[number] : unknown;
+}
+
+} // namespace
+
+void convert_current()
+{
+    score_str& e = score[0];
+    // Up to the first NUL, at most 30 bytes; every byte behind it zero.
+    bool ended = false;
+    for (uint16_t i = 0; i < cfg_name_length; ++i) {
+        const char c = ended ? '\0' : static_cast<char>(cfg[cfg_name + i]);
+        ended = ended || c == '\0';
+        e.name[i] = c;
+    }
+    e.name[cfg_name_length] = '\0';
+    e.medals = cfg[cfg_medals];
+    const uint8_t country = cfg[cfg_country];
+    e.lvl = cfg[cfg_level];
+    e.score = static_cast<int16_t>(cfg[cfg_score] | cfg[cfg_score + 1] << 8);
+    text_copy(e.country, text_for(countries, country), sizeof e.country);
+    text_copy(e.level, text_for(levels, e.lvl), sizeof e.level);
+}

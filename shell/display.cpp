@@ -1,0 +1,31 @@
+// The list at the end of a run: rows straight onto the screen, the new
+// entry in high intensity.
+#include "../common/score.h"
+#include "../runtime/rt.h"
+#include "shell.h"
+
+namespace {
+
+void row_sink(char c) { con_char(c); }
+
+} // namespace
+
+void show_topten(int16_t curr_score)
+{
+    if (num_scores <= 0)
+        return;
+    if (curr_score == 1) {
+        con_high();
+        con_printf("\r\nNew Top Score!!\r\n");
+        con_normal();
+    }
+    out_str("\n    Name                           Country       Level       Score\n\n");
+    for (int16_t i = 1; i <= num_scores; ++i) {
+        if (i == curr_score)
+            con_high();
+        else
+            con_normal();
+        print_score_row(row_sink, i, "\r\n");
+    }
+    out_str("\n");
+}

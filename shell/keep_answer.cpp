@@ -1,0 +1,26 @@
+// The one-key answer to the keep question.
+#include "../runtime/rt.h"
+#include "shell.h"
+
+namespace {
+
+constexpr int16_t ctrl_c = 3;
+constexpr int16_t esc = 27;
+
+} // namespace
+
+uint8_t get_ch()
+{
+    // The end of redirected input answers nothing, which is not a yes.
+    int16_t code = in_key();
+    if (code < 0)
+        code = 0;
+    if (code >= 'A' && code <= 'Z')
+        code += 32;
+    if (code >= 'a' && code <= 'z')
+        out_printf("%c", code);
+    else if (code == ctrl_c || code == esc)
+        exit_program(0);
+    out_str("\n");
+    return static_cast<uint8_t>(code);
+}

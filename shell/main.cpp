@@ -1,0 +1,54 @@
+// KRTRUN: the shell started in place of the game, one run around one game.
+#include "../common/location.h"
+#include "../common/score.h"
+#include "../runtime/rt.h"
+#include "version.h"
+#include "shell.h"
+
+extern "C" const char program_name[] = "KRTRUN";
+
+uint8_t ch;
+
+namespace {
+
+void banner()
+{
+    out_str("\nKRTRUN " KRT_VERSION " - save games and top ten for KRT, by the KRTRUN project, " KRT_RELEASE_MONTH "\n\n");
+    out_str("Enables multiple save games, save/nosave option, and top ten list.\n");
+    out_str("\nIf you find this program useful please send a buck or two to:\n");
+    out_str("KRTRUN Project\n");
+    out_str("P.O. Box 386\n");
+    out_str("Springfield, ST 00386\n");
+    out_str("USA\n");
+}
+
+} // namespace
+
+int main(int, char** argv)
+{
+    int16_t sf = 0;
+    int16_t curr = 0;
+    ttsize = 58;
+    get_path();
+    text_append(score_file, "krt.sco", sizeof score_file);
+    con_init();
+    banner();
+    sf = get_savefile();
+    if (run_program("krt.exe", argv) == -1)
+        error(6);
+    get_topten();
+    if (sf > 0) {
+        out_str("\nSave this game (y/n): ");
+        ch = get_ch();
+    } else {
+        ch = 'y';
+    }
+    if (ch == 'y') {
+        save_file(sf);
+        convert_current();
+        if (score[0].score > 0)
+            curr = add_current();
+    }
+    show_topten(curr);
+    return 0;
+}

@@ -1,0 +1,62 @@
+// Save slots: one file per pilot, holding a copy of the 65-byte game record.
+#include "../runtime/rt.h"
+#include "shell.h"
+
+char cfg_file[65];
+uint8_t cfg[cfg_size];
+
+namespace {
+
+const char game_record[] = "krt.cfg";
+
+} // namespace
+
+int16_t get_savefile()
+{
+    out_str("\nEnter save filename (your name): ");
+    // Input that ends at once is an empty name; a longer name is cut to 64
+    // characters, the rest of its line dropped.
+    const int16_t x = in_line(cfg_file, sizeof cfg_file);
+    if (x <= 0)
+        return 0;
+
+    int16_t slot = file_open_rw(cfg_file);
+    if (slot < 0)
+        error(4);
+    const int16_t got = file_read(slot, cfg, cfg_size);
+    // A slot that exists but cannot be read is kept: deleting it would lose it.
+    if (got < 0)
+        error(5);
+    file_close(slot);
+    if (got == cfg_size) {
+        const int16_t rec = file_open_rw(game_record);
+        if (rec < 0)
+            error(1);
+        if (file_write(rec, cfg, cfg_size) != cfg_size)
+            error(5);
+        file_close(rec);
+    } else {
+        // A new name, or a slot too short to hold a record: a fresh pilot.
+        file_delete(cfg_file);
+        file_delete(game_record);
+    }
+    return x;
+}
+
+void save_file(int16_t savefile)
+{
+    const int16_t rec = file_open_rw(game_record);
+    if (rec < 0)
+        error(1);
+    if (file_read(rec, cfg, cfg_size) != cfg_size)
+        error(5);
+    file_close(rec);
+    if (savefile == 0)
+        return;
+    const int16_t slot = file_open_rw(cfg_file);
+    if (slot < 0)
+        error(4);
+    if (file_write(slot, cfg, cfg_size) != cfg_size)
+        error(5);
+    file_close(slot);
+}

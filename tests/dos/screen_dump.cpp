@@ -1,0 +1,32 @@
+// SCRDUMP file: writes the text screen to file for the tests: video mode,
+// columns, cursor row and column, then 25 rows of cells (character, attribute).
+#include "../../runtime/dos/extras.h"
+#include "../../runtime/platform.h"
+#include "../../runtime/rt.h"
+
+extern "C" const char program_name[] = "SCRDUMP";
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 1;
+    const int16_t h = file_create(argv[1]);
+    if (h < 0)
+        return 2;
+    uint8_t head[4];
+    head[0] = video_mode();
+    head[1] = video_columns();
+    cursor_get(&head[2], &head[3]);
+    file_write(h, head, sizeof head);
+    uint8_t row_cells[2 * 255];
+    for (uint8_t row = 0; row < 25; ++row) {
+        for (uint8_t col = 0; col < head[1]; ++col) {
+            const uint16_t cell = cell_get(row, col);
+            row_cells[2 * col] = static_cast<uint8_t>(cell);
+            row_cells[2 * col + 1] = static_cast<uint8_t>(cell >> 8);
+        }
+        file_write(h, row_cells, static_cast<uint16_t>(2 * head[1]));
+    }
+    file_close(h);
+    return 0;
+}

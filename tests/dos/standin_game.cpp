@@ -1,0 +1,136 @@
+// KRT.EXE, a stand-in for the game: it continues the pilot in krt.cfg or
+// starts a fresh one, and writes a 65-byte krt.cfg when it ends. The tests
+// drive it through its command tail, words of the form key=value:
+//   name=TEXT score=N medals=N country=N level=N   fields to put in the record
+//   write=N     write N bytes of the record (0 to 80) instead of 65
+//   write=keep  leave krt.cfg as it is
+//   exit=N      end with exit code N
+//   log=FILE    where to write what it saw (default KRT.LOG)
+// The log: its command tail, its program path, the krt.cfg it found and the
+// largest free memory block, one "key=value" line each.
+#include "../../common/location.h"
+#include "../../runtime/dos/extras.h"
+#include "../../runtime/rt.h"
+
+extern "C" const char program_name[] = "KRT";
+
+namespace {
+
+constexpr uint16_t record_size = 65;
+uint8_t record[80];
+uint8_t found[128];
+int16_t log_handle = -1;
+
+void log_char(char c)
+{
+    file_write(log_handle, &c, 1);
+}
+
+bool starts(const char* word, const char* key, const char** value)
+{
+    uint16_t i = 0;
+    for (; key[i] != '\0'; ++i)
+        if (word[i] != key[i])
+            return false;
+    *value = word + i;
+    return true;
+}
+
+int32_t number(const char* s)
+{
+    bool negative = *s == '-';
+    if (negative)
+        ++s;
+    int32_t n = 0;
+    while (*s >= '0' && *s <= '9')
+        n = n * 10 + (*s++ - '0');
+    return negative ? -n : n;
+}
+
+void hex_bytes(const uint8_t* bytes, int16_t count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int16_t i = 0; i < count; ++i) {
+        log_char(digits[bytes[i] >> 4]);
+        log_char(digits[bytes[i] & 15]);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* log_name = "KRT.LOG";
+    const char* value;
+    for (int a = 1; a < argc; ++a)
+        if (starts(argv[a], "log=", &value))
+            log_name = value;
+    log_handle = file_create(log_name);
+
+    // What the shell handed over.
+    const auto* tail = reinterpret_cast<const volatile uint8_t*>(0x80);
+    format_to(log_char, "tail=[");
+    for (uint8_t i = 0; i < tail[0] && i < 127; ++i)
+        log_char(static_cast<char>(tail[1 + i]));
+    format_to(log_char, "]\r\nlength=%d\r\npath=", tail[0]);
+    const far_ptr path = getpath();
+    for (far_ptr p = path; (p.seg != 0 || p.off != 0) && far_byte(p) != 0; ++p.off)
+        log_char(static_cast<char>(far_byte(p)));
+    format_to(log_char, "\r\nfree=%d\r\n", static_cast<int32_t>(largest_free_paragraphs()) * 16);
+
+    int16_t cfg = file_open_ro("krt.cfg");
+    if (cfg < 0) {
+        format_to(log_char, "cfg=missing\r\n");
+    } else {
+        const int16_t n = file_read(cfg, found, sizeof found);
+        file_close(cfg);
+        format_to(log_char, "cfg=%d:", n);
+        hex_bytes(found, n);
+        format_to(log_char, "\r\n");
+        for (int16_t i = 0; i < n && i < record_size; ++i)
+            record[i] = found[i];
+    }
+    if (cfg < 0) {
+        // A fresh pilot.
+        text_copy(reinterpret_cast<char*>(record + 12), "Rookie", 31);
+        record[52] = 1;
+    }
+
+    int16_t write = record_size;
+    int16_t exit_code = 0;
+    for (int a = 1; a < argc; ++a) {
+        const char* w = argv[a];
+        if (starts(w, "name=", &value)) {
+            for (uint16_t i = 0; i < 30; ++i)
+                record[12 + i] = 0;
+            for (uint16_t i = 0; i < 30 && value[i] != '\0'; ++i)
+                record[12 + i] = static_cast<uint8_t>(value[i] == '_' ? ' ' : value[i]);
+        } else if (starts(w, "score=", &value)) {
+            const int32_t s = number(value);
+            record[44] = static_cast<uint8_t>(s);
+            record[45] = static_cast<uint8_t>(s >> 8);
+        } else if (starts(w, "medals=", &value)) {
+            record[48] = static_cast<uint8_t>(number(value));
+        } else if (starts(w, "country=", &value)) {
+            record[51] = static_cast<uint8_t>(number(value));
+        } else if (starts(w, "level=", &value)) {
+            record[52] = static_cast<uint8_t>(number(value));
+        } else if (starts(w, "write=", &value)) {
+            write = value[0] == 'k' ? -1 : static_cast<int16_t>(number(value));
+            if (write > static_cast<int16_t>(sizeof record))
+                write = sizeof record;
+        } else if (starts(w, "exit=", &value)) {
+            exit_code = static_cast<int16_t>(number(value));
+        }
+    }
+    if (write >= 0) {
+        const int16_t out = file_create("krt.cfg");
+        if (out >= 0) {
+            file_write(out, record, static_cast<uint16_t>(write));
+            file_close(out);
+        }
+    }
+    format_to(log_char, "wrote=%d\r\n", write);
+    file_close(log_handle);
+    return exit_code;
+}

@@ -1,0 +1,24 @@
+// The viewer's list: everything on standard output, nothing highlighted.
+#include "../common/location.h"
+#include "../common/score.h"
+#include "../runtime/rt.h"
+#include "viewer.h"
+
+namespace {
+
+void row_sink(char c) { out_char(c); }
+
+} // namespace
+
+void show_topten()
+{
+    if (num_scores <= 0) {
+        out_printf("\n%s: No Scores found.\n", filename);
+        return;
+    }
+    out_str("\n\t\tKRTRUN Top Ten - the best KRT pilots, kept by the KRTRUN project\n\n");
+    out_str("    Name                           Country       Level       Score\n\n");
+    for (int16_t i = 1; i <= num_scores; ++i)
+        print_score_row(row_sink, i, "\n");
+    out_str("\n");
+}

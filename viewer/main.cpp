@@ -1,0 +1,17 @@
+// KRTTOP: prints the top-ten list from krt.sco in its own directory.
+#include "../common/location.h"
+#include "../common/score.h"
+#include "../runtime/rt.h"
+#include "viewer.h"
+
+extern "C" const char program_name[] = "KRTTOP";
+
+int main(int, char**)
+{
+    ttsize = 58;
+    get_path();
+    text_append(score_file, "krt.sco", sizeof score_file);
+    get_topten();
+    show_topten();
+    return 0;
+}
