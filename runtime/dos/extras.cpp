@@ -33,4 +33,17 @@ uint16_t bios_key()
     return ax;
 }
 
-uint8_t bios_video_mode() { return video_mode(); }
+void bios_set_mode(uint8_t mode)
+{
+    uint16_t ax = mode;
+    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp" : "+a"(ax) : : "ebx", "ecx", "edx", "esi", "edi", "memory");
+}
+
+void bios_clear(uint8_t attribute)
+{
+    uint16_t ax = 0x0600;
+    uint16_t bx = static_cast<uint16_t>(attribute << 8);
+    uint16_t cx = 0;
+    uint16_t dx = 0x184F;
+    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx) : : "esi", "edi", "memory");
+}

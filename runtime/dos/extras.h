@@ -12,5 +12,7 @@ uint16_t largest_free_paragraphs();
 bool stuff_key(uint8_t scan, uint8_t character);
 // Waits for a key from the BIOS (INT 16h AH=00h): scan code << 8 | character.
 uint16_t bios_key();
-// Video mode, its columns and the cursor, as the BIOS reports them.
-uint8_t bios_video_mode();
+// Sets a video mode (INT 10h AH=00h).
+void bios_set_mode(uint8_t mode);
+// Clears the screen to blanks in this attribute (INT 10h AX=0600h).
+void bios_clear(uint8_t attribute);

@@ -6,6 +6,8 @@
 //   write=keep  leave krt.cfg as it is
 //   exit=N      end with exit code N
 //   log=FILE    where to write what it saw (default KRT.LOG)
+//   peek=FILE   also log the size of FILE as the game starts
+//   say=TEXT    write TEXT and CR LF to standard output
 // The log: its command tail, its program path, the krt.cfg it found and the
 // largest free memory block, one "key=value" line each.
 #include "../../common/location.h"
@@ -77,6 +79,20 @@ int main(int argc, char** argv)
     for (far_ptr p = path; (p.seg != 0 || p.off != 0) && far_byte(p) != 0; ++p.off)
         log_char(static_cast<char>(far_byte(p)));
     format_to(log_char, "\r\nfree=%d\r\n", static_cast<int32_t>(largest_free_paragraphs()) * 16);
+
+    for (int a = 1; a < argc; ++a) {
+        if (starts(argv[a], "say=", &value)) {
+            file_write(1, value, text_length(value));
+            file_write(1, "\r\n", 2);
+        }
+        if (starts(argv[a], "peek=", &value)) {
+            const int16_t h = file_open_ro(value);
+            const int16_t n = h < 0 ? -1 : file_read(h, found, sizeof found);
+            if (h >= 0)
+                file_close(h);
+            format_to(log_char, "peek=%d\r\n", n);
+        }
+    }
 
     int16_t cfg = file_open_ro("krt.cfg");
     if (cfg < 0) {

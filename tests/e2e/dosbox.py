@@ -1,0 +1,119 @@
+"""Backend: DOSBox 0.74 from Debian, started headless as a process.
+
+Each scenario gets its own directory, mounted as C:. Files that must be
+unwritable need an unprivileged DOSBox: as root, permission bits stop
+nothing, so DOSBox then runs as nobody, with the scenario's files handed to
+that user and the read-only ones kept by root.
+"""
+
+from __future__ import annotations
+
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+
+from .bench import Result, Scenario
+
+NOBODY = 65534
+
+CONFIG = """\
+[sdl]
+output=surface
+[dosbox]
+machine=svga_s3
+memsize=16
+[cpu]
+core=normal
+cputype=auto
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+[dos]
+xms=true
+ems=true
+umb=true
+[autoexec]
+"""
+
+
+class Hang(AssertionError):
+    pass
+
+
+def _host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
+    return root.joinpath(*dos_name.replace("\\", "/").split("/"))
+
+
+def run(scenario: Scenario) -> Result:
+    as_root = os.geteuid() == 0
+    with tempfile.TemporaryDirectory(prefix="krt-dosbox-") as tmp:
+        top = pathlib.Path(tmp)
+        drive = top / "c"
+        home = top / "home"
+        drive.mkdir()
+        home.mkdir()
+        for name, data in scenario.program_files().items():
+            _host_path(drive, name).write_bytes(data)
+        for name in sorted(scenario.dirs | scenario.readonly_dirs):
+            _host_path(drive, name).mkdir(parents=True, exist_ok=True)
+        for name, data in scenario.files.items():
+            path = _host_path(drive, name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+        (drive / "T.BAT").write_bytes(scenario.batch())
+        conf = top / "dosbox.conf"
+        conf.write_text(CONFIG)
+
+        if as_root:
+            for path in [top, home, drive, *drive.rglob("*")]:
+                os.chown(path, NOBODY, NOBODY)
+        for name in scenario.readonly:
+            path = _host_path(drive, name)
+            path.chmod(0o444)
+            if as_root:
+                os.chown(path, 0, 0)
+        for name in scenario.readonly_dirs:
+            path = _host_path(drive, name)
+            path.chmod(0o555)
+            if as_root:
+                os.chown(path, 0, 0)
+
+        command = [
+            "dosbox", "-conf", str(conf),
+            "-c", f"mount c {drive}", "-c", "c:", "-c", "T.BAT",
+        ]
+        if as_root:
+            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+        env = dict(os.environ, HOME=str(home), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        try:
+            subprocess.run(command, env=env, cwd=top, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=scenario.timeout, check=False)
+        except subprocess.TimeoutExpired as exc:
+            raise Hang(f"DOSBox did not finish within {scenario.timeout} s") from exc
+
+        files = {}
+        for path in drive.rglob("*"):
+            if path.is_file():
+                rel = path.relative_to(drive).as_posix()
+                files[rel] = path.read_bytes()
+        # Leave nothing behind that the cleanup cannot remove.
+        for path in [drive, *drive.rglob("*")]:
+            if path.is_dir():
+                path.chmod(0o755)
+        return scenario.collect(files, "dosbox")
+
+
+def available() -> bool:
+    return shutil.which("dosbox") is not None
