@@ -9,24 +9,23 @@ constexpr uint16_t buffer_size = 512;
 
 char buffer[buffer_size];
 uint16_t used;
-// 0 until the first write asks DOS, then 1 for a device, 2 for a file.
-uint8_t kind;
 
-bool is_device()
+void put(char c)
 {
-    if (kind == 0)
-        kind = handle_is_device(stdout_handle) ? 1 : 2;
-    return kind == 1;
-}
-
-void put_raw(char c)
-{
+    if (c == '\n')
+        put('\r');
     buffer[used++] = c;
-    if (used == buffer_size || is_device())
+    if (used == buffer_size)
         out_flush();
 }
 
-void put_sink(char c) { out_char(c); }
+// A console gets every call's text at once, so a prompt stands on the
+// screen before input is read and keeps its place among direct writes.
+void done()
+{
+    if (handle_is_device(stdout_handle))
+        out_flush();
+}
 
 } // namespace
 
@@ -39,21 +38,22 @@ void out_flush()
 
 void out_char(char c)
 {
-    if (c == '\n')
-        put_raw('\r');
-    put_raw(c);
+    put(c);
+    done();
 }
 
 void out_str(const char* s)
 {
     while (*s != '\0')
-        out_char(*s++);
+        put(*s++);
+    done();
 }
 
 void out_printf(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    format(put_sink, fmt, args);
+    format(put, fmt, args);
     va_end(args);
+    done();
 }

@@ -13,7 +13,7 @@ namespace {
 
 void banner()
 {
-    out_str("\nKRTRUN " KRT_VERSION " - save games and top ten for KRT, by the KRTRUN project, " KRT_RELEASE_MONTH "\n\n");
+    out_str("\nKRTRUN " KRT_VERSION " - save slots and top ten for KRT - KRTRUN project, " KRT_RELEASE_MONTH "\n\n");
     out_str("Enables multiple save games, save/nosave option, and top ten list.\n");
     out_str("\nIf you find this program useful please send a buck or two to:\n");
     out_str("KRTRUN Project\n");

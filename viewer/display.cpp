@@ -16,7 +16,7 @@ void show_topten()
         out_printf("\n%s: No Scores found.\n", filename);
         return;
     }
-    out_str("\n\t\tKRTRUN Top Ten - the best KRT pilots, kept by the KRTRUN project\n\n");
+    out_str("\n\t\tKRTRUN Top Ten - kept by the KRTRUN project\n\n");
     out_str("    Name                           Country       Level       Score\n\n");
     for (int16_t i = 1; i <= num_scores; ++i)
         print_score_row(row_sink, i, "\n");

@@ -10,11 +10,20 @@
 #include "host.h"
 
 namespace host {
+
+int stdin_fd = 0;
+int stdout_fd = 1;
+
 namespace {
 
 int8_t device_override[3] = {-1, -1, -1};
 
 } // namespace
+
+int descriptor(int16_t handle)
+{
+    return handle == 0 ? stdin_fd : handle == 1 ? stdout_fd : handle;
+}
 
 void set_handle_is_device(int16_t handle, bool device)
 {
@@ -27,7 +36,7 @@ bool handle_is_device_default(int16_t handle)
     if (handle >= 0 && handle < 3 && device_override[handle] >= 0)
         return device_override[handle] == 1;
     struct stat st;
-    return fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
+    return fstat(descriptor(handle), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 } // namespace host
@@ -63,13 +72,13 @@ int16_t file_open_ro(const char* path) { return checked(open(native(path).c_str(
 
 int16_t file_read(int16_t handle, void* buf, uint16_t n)
 {
-    const ssize_t got = read(handle, buf, n);
+    const ssize_t got = read(host::descriptor(handle), buf, n);
     return got < 0 ? -1 : static_cast<int16_t>(got);
 }
 
 int16_t file_write(int16_t handle, const void* buf, uint16_t n)
 {
-    const ssize_t put = write(handle, buf, n);
+    const ssize_t put = write(host::descriptor(handle), buf, n);
     return put < 0 ? -1 : static_cast<int16_t>(put);
 }
 

@@ -19,8 +19,12 @@ void set_environment(const char* const* strings, const char* program_path);
 // The DOS version reported to the program (default 5).
 void set_dos_major_version(uint8_t major);
 
-// Whether a standard handle counts as a device (default: isatty).
+// Whether a standard handle counts as a device (default: a character device).
 void set_handle_is_device(int16_t handle, bool device);
+// The host descriptors behind handles 0 and 1 (default 0 and 1), so that
+// tests can feed and capture them without touching the process's own.
+extern int stdin_fd;
+extern int stdout_fd;
 
 // 80x25 text screen: cells as character + attribute << 8.
 constexpr int rows = 25;

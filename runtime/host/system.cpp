@@ -97,7 +97,7 @@ uint16_t far_word(far_ptr p)
 uint8_t key_from_console()
 {
     uint8_t c = 0;
-    return read(0, &c, 1) == 1 ? c : 0;
+    return read(host::stdin_fd, &c, 1) == 1 ? c : 0;
 }
 
 void terminate(int16_t status)

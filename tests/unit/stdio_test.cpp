@@ -1,0 +1,105 @@
+// Standard output in text mode and line input, as the host runs them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../runtime/host/host.h"
+#include "../../runtime/rt.h"
+#include "host_fixture.h"
+
+namespace {
+
+TEST(Stdout, LineFeedsGoOutAsCrLf)
+{
+    StdoutCapture out;
+    out_str("a\nb\n");
+    out_printf("%s\n", "c\nd");
+    out_char('\n');
+    EXPECT_EQ(out.text(), "a\r\nb\r\nc\r\nd\r\n\r\n");
+}
+
+TEST(Stdout, RedirectedOutputWaitsForTheBufferOrAFlush)
+{
+    StdoutCapture out;
+    out_str("held");
+    EXPECT_EQ(read_file(out.file), "");
+    // 512 bytes fill the buffer, which is then written out whole.
+    out_str(std::string(508, 'x').c_str());
+    EXPECT_EQ(read_file(out.file).size(), 512u);
+    out_str("rest");
+    EXPECT_EQ(read_file(out.file).size(), 512u);
+    EXPECT_EQ(out.text().size(), 516u);
+}
+
+TEST(Stdout, DeviceGetsEveryCallAtOnce)
+{
+    StdoutCapture out;
+    host::set_handle_is_device(1, true);
+    out_str("prompt: ");
+    EXPECT_EQ(read_file(out.file), "prompt: ");
+    host::set_handle_is_device(1, false);
+}
+
+TEST(Stdout, ExitWritesOutWhatIsPending)
+{
+    StdoutCapture out;
+    const int status = run_to_exit([] {
+        out_str("pending\n");
+        exit_program(5);
+    });
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(read_file(out.file), "pending\r\n");
+}
+
+struct LineCase {
+    const char* input;
+    uint16_t size;
+    int16_t result;
+    const char* line;
+    long left; // bytes of input not read
+};
+
+TEST(LineInput, ReadsOneLineAndNothingPastIt)
+{
+    const LineCase cases[] = {
+        {"anna\r\ny", 65, 4, "anna", 1},
+        {"anna\ny", 65, 4, "anna", 1},
+        {"\r\ny", 65, 0, "", 1},
+        {"a\rb\r\n", 65, 2, "ab", 0},
+        {"tail", 65, 4, "tail", 0},            // the end of input ends the line
+        {"ab\x1A" "cd\n", 65, 2, "ab", 3},     // Ctrl-Z counts as the end
+        {"", 65, -1, "", 0},                   // nothing at all
+        {"\x1A", 65, -1, "", 0},
+        {"abcdefgh\ny", 5, 4, "abcd", 1},      // cut, the rest of the line dropped
+        {"50% *?.x y\n", 65, 10, "50% *?.x y", 0},
+    };
+    for (const LineCase& c : cases) {
+        StdinFeed in(c.input);
+        char buf[80];
+        memset(buf, '#', sizeof buf);
+        EXPECT_EQ(in_line(buf, c.size), c.result) << c.input;
+        EXPECT_STREQ(buf, c.line) << c.input;
+        EXPECT_EQ(in.remaining(), c.left) << c.input;
+    }
+}
+
+TEST(LineInput, LongLineNeverOverruns)
+{
+    StdinFeed in(std::string(1000, 'n') + "\ny");
+    char buf[65 + 8];
+    memset(buf, '#', sizeof buf);
+    EXPECT_EQ(in_line(buf, 65), 64);
+    EXPECT_EQ(std::string(buf), std::string(64, 'n'));
+    EXPECT_EQ(buf[66], '#');
+    EXPECT_EQ(in.remaining(), 1);
+}
+
+TEST(KeyInput, RedirectedKeysAndTheirEnd)
+{
+    StdinFeed in(std::string("Y\x03", 2));
+    EXPECT_EQ(in_key(), 'Y');
+    EXPECT_EQ(in_key(), 3);
+    EXPECT_EQ(in_key(), -1);
+}
+
+} // namespace
