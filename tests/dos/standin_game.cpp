@@ -13,6 +13,7 @@
 #include "../../common/location.h"
 #include "../../runtime/dos/extras.h"
 #include "../../runtime/rt.h"
+#include "standin_sortie.h"
 
 extern "C" const char program_name[] = "KRT";
 
@@ -62,6 +63,9 @@ void hex_bytes(const uint8_t* bytes, int16_t count)
 
 int main(int argc, char** argv)
 {
+    // "KRT play": the demo's sortie at the keyboard, no test words, no log.
+    if (sortie_wanted(argc, argv))
+        return play_sortie();
     const char* log_name = "KRT.LOG";
     const char* value;
     for (int a = 1; a < argc; ++a)
