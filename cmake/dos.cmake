@@ -4,7 +4,7 @@
 # (the linker script writes the MZ header itself).
 
 set(DOS_CXX_FLAGS
-    -m16 -march=i386 -Os
+    -m16 -march=i386 -Os -DKRT_DOS
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-pie -fno-pic -fno-stack-protector -fcf-protection=none
@@ -12,7 +12,7 @@ set(DOS_CXX_FLAGS
     -fno-delete-null-pointer-checks
     --param=min-pagesize=0
     -ffunction-sections -fdata-sections
-    -mpreferred-stack-boundary=2 -mregparm=3
+    -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi -fno-jump-tables
     -Wall -Wextra)
 
 set(DOS_LINK_SCRIPT ${PROJECT_SOURCE_DIR}/runtime/dos/link.ld)
@@ -36,7 +36,7 @@ function(add_dos_program target exe_name)
         COMMAND ${CMAKE_LINKER} -m elf_i386 -T ${DOS_LINK_SCRIPT} --gc-sections
                 --no-warn-rwx-segments -Map=${CMAKE_CURRENT_BINARY_DIR}/${target}.map
                 -o ${elf} $<TARGET_OBJECTS:${target}_objects>
-        COMMAND ${CMAKE_OBJCOPY} -O binary -j .header -j .text -j .rodata -j .data ${elf} ${exe}
+        COMMAND ${CMAKE_OBJCOPY} -O binary -j .header -j .text -j .rodata -j .data -j .startup ${elf} ${exe}
         DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${DOS_LINK_SCRIPT}
         COMMAND_EXPAND_LISTS
         VERBATIM)

@@ -14,7 +14,7 @@ constexpr uint16_t sco_name_length = 7; // "krt.sco"
 
 } // namespace
 
-far_ptr getpath()
+STARTUP_CODE far_ptr getpath()
 {
     if (dos_major_version() < 3)
         return far_ptr{0, 0};
@@ -35,7 +35,7 @@ far_ptr getpath()
     return far_ptr{0, 0};
 }
 
-void get_path()
+STARTUP_CODE void get_path()
 {
     char path[path_limit + 1];
     uint16_t length = 0;

@@ -5,11 +5,11 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+STARTUP_CODE bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size,
+STARTUP_CODE int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size,
                         char** argv, int16_t max_args)
 {
     int16_t count = 0;
@@ -44,7 +44,7 @@ int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t
     return count;
 }
 
-void build_tail(char* const* args, uint8_t* tail)
+STARTUP_CODE void build_tail(char* const* args, uint8_t* tail)
 {
     uint16_t n = 0;
     for (; *args != nullptr; ++args) {
@@ -59,7 +59,7 @@ void build_tail(char* const* args, uint8_t* tail)
     tail[1 + n] = '\r';
 }
 
-bool next_path_candidate(const char* path_value, uint16_t* pos, const char* name, char* out,
+STARTUP_CODE bool next_path_candidate(const char* path_value, uint16_t* pos, const char* name, char* out,
                          uint16_t out_size)
 {
     constexpr uint16_t finished = 0xFFFF;

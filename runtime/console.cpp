@@ -12,31 +12,20 @@ constexpr uint8_t blink = 0x80;
 uint8_t attribute = 0x07;
 uint8_t columns = 80;
 
-bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
-
-void scroll_up()
-{
-    for (uint8_t row = 0; row < bottom_row; ++row)
-        for (uint8_t col = 0; col < columns; ++col)
-            cell_put(row, col, cell_get(row + 1, col));
-    for (uint8_t col = 0; col < columns; ++col)
-        cell_put(bottom_row, col, static_cast<uint16_t>(attribute << 8 | ' '));
-}
+STARTUP_CODE bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
 void con_sink(char c) { con_char(c); }
 
 } // namespace
 
-void con_init()
+STARTUP_CODE void con_init()
 {
     if (!is_text_mode(video_mode()))
         video_set_text_mode();
     columns = video_columns();
     if (columns == 0)
         columns = 80;
-    uint8_t row, col;
-    cursor_get(&row, &col);
-    attribute = static_cast<uint8_t>((cell_get(row, col) >> 8) & ~blink);
+    attribute = static_cast<uint8_t>(attribute_at_cursor() & ~blink);
 }
 
 void con_high() { attribute |= high_intensity; }
@@ -45,8 +34,9 @@ void con_normal() { attribute &= static_cast<uint8_t>(~high_intensity); }
 
 void con_char(char c)
 {
-    uint8_t row, col;
-    cursor_get(&row, &col);
+    const uint16_t position = cursor_position();
+    uint8_t row = static_cast<uint8_t>(position >> 8);
+    uint8_t col = static_cast<uint8_t>(position);
     // A screen taller than 25 rows is treated as 25: write on the bottom row.
     if (row > bottom_row)
         row = bottom_row;
@@ -58,7 +48,7 @@ void con_char(char c)
     } else if (c == '\n') {
         down = true;
     } else {
-        cell_put(row, col, static_cast<uint16_t>(attribute << 8 | static_cast<uint8_t>(c)));
+        put_at_cursor(c, attribute);
         if (++col == columns) {
             col = 0;
             down = true;
@@ -66,11 +56,17 @@ void con_char(char c)
     }
     if (down) {
         if (row == bottom_row)
-            scroll_up();
+            scroll_up(attribute, columns);
         else
             ++row;
     }
-    cursor_set(row, col);
+    cursor_move(static_cast<uint16_t>(row << 8 | col));
+}
+
+void con_str(const char* s)
+{
+    while (*s != '\0')
+        con_char(*s++);
 }
 
 void con_printf(const char* fmt, ...)

@@ -8,12 +8,12 @@ constexpr uint16_t env_limit = 0x8000;
 
 } // namespace
 
-far_ptr environment_start()
+STARTUP_CODE far_ptr environment_start()
 {
     return far_ptr{0, far_word(far_ptr{env_segment_offset, psp_segment()})};
 }
 
-uint16_t environment_size()
+STARTUP_CODE uint16_t environment_size()
 {
     far_ptr p = environment_start();
     // An empty list is a single NUL.
@@ -27,7 +27,7 @@ uint16_t environment_size()
     return env_limit;
 }
 
-bool environment_value(const char* name_eq, char* out, uint16_t size)
+STARTUP_CODE bool environment_value(const char* name_eq, char* out, uint16_t size)
 {
     const far_ptr start = environment_start();
     const uint16_t end = environment_size();

@@ -1,6 +1,7 @@
 // Finding and starting a program, the way the shell starts the game.
 #include "cmdline.h"
 #include "environment.h"
+#include "output.h"
 #include "platform.h"
 #include "rt.h"
 
@@ -12,14 +13,15 @@ constexpr uint16_t env_max = 8192;
 constexpr uint16_t path_max = 128;
 
 // The current directory first, then each PATH entry in order.
-bool find_program(const char* name, char* path)
+STARTUP_CODE bool find_program(const char* name, char* path)
 {
     if (file_exists(name)) {
         text_copy(path, name, path_max);
         return true;
     }
+    STARTUP_DATA static const char path_name[] = "PATH=";
     char path_value[256];
-    if (!environment_value("PATH=", path_value, sizeof path_value))
+    if (!environment_value(path_name, path_value, sizeof path_value))
         return false;
     uint16_t pos = 0;
     while (next_path_candidate(path_value, &pos, name, path, path_max))
@@ -43,24 +45,34 @@ int16_t launch_error_for(int16_t dos_error)
     }
 }
 
+// Everything before the start itself: the program found, the environment
+// checked, the tail built. 0, or the launch error.
+STARTUP_CODE int16_t prepare(const char* name, char* const* args, char* path, uint8_t* tail)
+{
+    if (!find_program(name, path))
+        return 2;
+    if (environment_size() >= env_max)
+        return 8;
+    build_tail(args[0] != nullptr ? args + 1 : args, tail);
+    return 0;
+}
+
 } // namespace
 
 int32_t run_program(const char* name, char* const* args)
 {
     char path[path_max];
-    if (!find_program(name, path)) {
-        launch_error = 2;
-        return -1;
-    }
-    if (environment_size() >= env_max) {
-        launch_error = 8;
-        return -1;
-    }
     uint8_t tail[tail_max + 2];
-    build_tail(args[0] != nullptr ? args + 1 : args, tail);
+    const int16_t problem = prepare(name, args, path, tail);
+    if (problem != 0) {
+        launch_error = problem;
+        return -1;
+    }
     out_flush();
+    release_startup_memory();
     int16_t dos_error = 0;
-    const int32_t result = exec_program(path, tail, &dos_error);
+    const int32_t result = exec_program(path, tail, 0, &dos_error);
+    out_use_buffer(reclaim_output_buffer());
     if (result == -1)
         launch_error = launch_error_for(dos_error);
     return result;

@@ -9,24 +9,38 @@ bool handle_is_device(int16_t handle);
 // One key from the keyboard without echo or Ctrl-C check (INT 21h AH=07h).
 uint8_t key_from_console();
 
-// Text screen. Rows and columns count from 0; a cell is character + attribute<<8.
+// Text screen, on the active page; rows and columns count from 0.
 // The current video mode (INT 10h AH=0Fh).
 uint8_t video_mode();
 // Columns of the mode in force.
 uint8_t video_columns();
 // Switches to 80x25 colour text, which clears the screen.
 void video_set_text_mode();
-void cursor_get(uint8_t* row, uint8_t* col);
-void cursor_set(uint8_t row, uint8_t col);
-uint16_t cell_get(uint8_t row, uint8_t col);
-void cell_put(uint8_t row, uint8_t col, uint16_t cell);
+// The cursor as row << 8 | column, as the BIOS keeps it.
+uint16_t cursor_position();
+void cursor_move(uint16_t position);
+// The attribute of the cell under the cursor.
+uint8_t attribute_at_cursor();
+// Writes one character with this attribute under the cursor, which stays.
+void put_at_cursor(char c, uint8_t attribute);
+// Scrolls rows 0 to 24 up by one; the bottom row becomes blanks in attribute.
+void scroll_up(uint8_t attribute, uint8_t columns);
 
 // True when path names an existing file that is not a directory.
 bool file_exists(const char* path);
 // Loads and runs the program at path with this command tail (a length byte,
-// the text, CR) and a copy of the environment, and waits for it. Returns the
-// exit code and end type, or -1 with *error set to the DOS error number.
-int32_t exec_program(const char* path, const uint8_t* tail, int16_t* error);
+// the text, CR) and the environment block at segment environment (0: a copy
+// of ours), and waits for it. Returns the exit code and end type, or -1 with
+// *error set to the DOS error number.
+int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment, int16_t* error);
+
+// Memory above the stack: the output buffer and the start-up code. Gives it
+// back to DOS before a program is loaded, so that only code, data and stack
+// stay while it runs.
+void release_startup_memory();
+// Takes the output buffer's memory back once the program ended; false when
+// DOS cannot give it back (something stayed resident above us).
+bool reclaim_output_buffer();
 
 // Ends the process with this status; standard output is already written out.
 [[noreturn]] void terminate(int16_t status);

@@ -6,6 +6,17 @@
 #include <stdarg.h>
 #include <stdint.h>
 
+// Code and data that only the start needs, before the game is loaded: on
+// DOS they lie above the stack and go back to DOS before the game starts.
+// Nothing may call such code once a program has been run.
+#ifdef KRT_DOS
+#define STARTUP_CODE [[gnu::section(".startup.text"), gnu::noinline]]
+#define STARTUP_DATA [[gnu::section(".startup.data")]]
+#else
+#define STARTUP_CODE
+#define STARTUP_DATA
+#endif
+
 // ---- Files: handles, binary mode, bytes pass unchanged --------------------
 
 // Opens for reading and writing; creates an empty ordinary file only when the
@@ -51,7 +62,8 @@ int16_t in_key();
 // ---- Formatted output -----------------------------------------------------
 
 using sink_fn = void (*)(char c);
-// Formats into sink: %s, %c, %d, %%, with '-' (left-justify) and a width.
+// Formats into sink: %s, %c, %d, %%, with '-' (left-justify), a width and,
+// for %s, a precision (at most that many characters).
 void format(sink_fn sink, const char* fmt, va_list args);
 void format_to(sink_fn sink, const char* fmt, ...);
 
@@ -67,7 +79,8 @@ void con_normal();
 // Writes one character at the cursor with the current attribute; CR, LF,
 // wrap at the last column, scroll at the bottom row; moves the cursor behind it.
 void con_char(char c);
-// Writes formatted text by con_char.
+// Writes text, or formatted text, by con_char.
+void con_str(const char* s);
 void con_printf(const char* fmt, ...);
 
 // ---- Programs ---------------------------------------------------------------
@@ -103,6 +116,7 @@ uint16_t text_length(const char* s);
 // Copies at most size-1 characters of src and a NUL into dst.
 void text_copy(char* dst, const char* src, uint16_t size);
 // Appends src to the text in dst, keeping the whole within size bytes.
+// Start-up code: only for use before a program is run.
 void text_append(char* dst, const char* src, uint16_t size);
 // True when both texts are equal byte for byte, NUL included.
 bool text_equal(const char* a, const char* b);

@@ -9,7 +9,7 @@ constexpr char ctrl_z = 0x1A;
 
 } // namespace
 
-int16_t in_line(char* buf, uint16_t size)
+STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
 {
     // A console returns at most one line per read, so a whole buffer is safe
     // there; from a file one byte at a time, so that nothing past the line is

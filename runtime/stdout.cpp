@@ -1,4 +1,5 @@
 // Standard output in text mode, buffered only when it is redirected.
+#include "output.h"
 #include "platform.h"
 #include "rt.h"
 
@@ -7,15 +8,21 @@ namespace {
 constexpr int16_t stdout_handle = 1;
 constexpr uint16_t buffer_size = 512;
 
+// On DOS the buffer lies above the stack, in memory that the game may have
+// while it runs (see runtime/dos/link.ld).
+#ifdef KRT_DOS
+[[gnu::section(".outbuf")]]
+#endif
 char buffer[buffer_size];
 uint16_t used;
+bool unbuffered;
 
 void put(char c)
 {
     if (c == '\n')
         put('\r');
     buffer[used++] = c;
-    if (used == buffer_size)
+    if (used == buffer_size || unbuffered)
         out_flush();
 }
 
@@ -28,6 +35,8 @@ void done()
 }
 
 } // namespace
+
+void out_use_buffer(bool usable) { unbuffered = !usable; }
 
 void out_flush()
 {

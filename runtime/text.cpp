@@ -19,7 +19,7 @@ void text_copy(char* dst, const char* src, uint16_t size)
     dst[i] = '\0';
 }
 
-void text_append(char* dst, const char* src, uint16_t size)
+STARTUP_CODE void text_append(char* dst, const char* src, uint16_t size)
 {
     const uint16_t n = text_length(dst);
     if (n < size)

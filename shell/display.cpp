@@ -16,7 +16,7 @@ void show_topten(int16_t curr_score)
         return;
     if (curr_score == 1) {
         con_high();
-        con_printf("\r\nNew Top Score!!\r\n");
+        con_str("\r\nNew Top Score!!\r\n");
         con_normal();
     }
     out_str("\n    Name                           Country       Level       Score\n\n");

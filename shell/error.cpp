@@ -3,33 +3,31 @@
 #include "../runtime/rt.h"
 #include "shell.h"
 
+namespace {
+
+constexpr char unknown[] = "Unknown error\n";
+
+// By failure code; codes 4 and 5 name the slot.
+constexpr const char* messages[] = {
+    unknown,
+    "Error opening/creating file KRT.CFG\n",
+    unknown,
+    "Error opening/creating file KRT.SCO scores file.\n",
+    "Error opening/creating %s save file.\n",
+    "Error reading/writing %s save file.\n",
+};
+
+} // namespace
+
 void error(int16_t err)
 {
+    const char* message = err >= 1 && err <= 5 ? messages[err] : unknown;
+    if (err == 6)
+        message = launch_error == 2   ? "Error finding KRT.EXE\n"
+                  : launch_error == 8 ? "Not enough memory to run KRT.EXE\n"
+                                      : "Error attempting to execute KRT.EXE\n";
+    // The slot name is an argument, never a format: its percent signs stay text.
     out_printf("\n\n%s: ", filename);
-    switch (err) {
-    case 1:
-        out_str("Error opening/creating file KRT.CFG\n");
-        break;
-    case 3:
-        out_str("Error opening/creating file KRT.SCO scores file.\n");
-        break;
-    case 4:
-        out_printf("Error opening/creating %s save file.\n", cfg_file);
-        break;
-    case 5:
-        out_printf("Error reading/writing %s save file.\n", cfg_file);
-        break;
-    case 6:
-        if (launch_error == 2)
-            out_str("Error finding KRT.EXE\n");
-        else if (launch_error == 8)
-            out_str("Not enough memory to run KRT.EXE\n");
-        else
-            out_str("Error attempting to execute KRT.EXE\n");
-        break;
-    default:
-        out_str("Unknown error\n");
-        break;
-    }
+    out_printf(message, cfg_file);
     exit_program(err);
 }

@@ -11,16 +11,17 @@ uint8_t ch;
 
 namespace {
 
-void banner()
-{
-    out_str("\nKRTRUN " KRT_VERSION " - save slots and top ten for KRT - KRTRUN project, " KRT_RELEASE_MONTH "\n\n");
-    out_str("Enables multiple save games, save/nosave option, and top ten list.\n");
-    out_str("\nIf you find this program useful please send a buck or two to:\n");
-    out_str("KRTRUN Project\n");
-    out_str("P.O. Box 386\n");
-    out_str("Springfield, ST 00386\n");
-    out_str("USA\n");
-}
+STARTUP_DATA const char score_name[] = "krt.sco";
+STARTUP_DATA const char game_name[] = "krt.exe";
+
+STARTUP_DATA const char banner_text[] =
+    "\nKRTRUN " KRT_VERSION " - save slots and top ten for KRT - KRTRUN project, " KRT_RELEASE_MONTH "\n\n"
+    "Enables multiple save games, save/nosave option, and top ten list.\n"
+    "\nIf you find this program useful please send a buck or two to:\n"
+    "KRTRUN Project\n"
+    "P.O. Box 386\n"
+    "Springfield, ST 00386\n"
+    "USA\n";
 
 } // namespace
 
@@ -30,11 +31,11 @@ int main(int, char** argv)
     int16_t curr = 0;
     ttsize = 58;
     get_path();
-    text_append(score_file, "krt.sco", sizeof score_file);
+    text_append(score_file, score_name, sizeof score_file);
     con_init();
-    banner();
+    out_str(banner_text);
     sf = get_savefile();
-    if (run_program("krt.exe", argv) == -1)
+    if (run_program(game_name, argv) == -1)
         error(6);
     get_topten();
     if (sf > 0) {

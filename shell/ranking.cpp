@@ -31,8 +31,8 @@ int16_t add_current()
         else
             break;
     }
-    for (int16_t j = list_size + 1; j > i; --j)
-        score[j] = score[j - 1];
+    // Entries i to 10 move down one place; the last of them lands in 11.
+    __builtin_memmove(&score[i + 1], &score[i], static_cast<size_t>(list_size + 1 - i) * sizeof(score_str));
     score[i] = score[0];
     if (num_scores < list_size && i < list_size + 1)
         ++num_scores;

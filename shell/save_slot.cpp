@@ -9,29 +9,36 @@ namespace {
 
 const char game_record[] = "krt.cfg";
 
+// Opens with open-or-create, or ends the run with failure code err.
+int16_t open_or_fail(const char* path, int16_t err)
+{
+    const int16_t handle = file_open_rw(path);
+    if (handle < 0)
+        error(err);
+    return handle;
+}
+
 } // namespace
 
-int16_t get_savefile()
+STARTUP_DATA const char slot_prompt[] = "\nEnter save filename (your name): ";
+
+STARTUP_CODE int16_t get_savefile()
 {
-    out_str("\nEnter save filename (your name): ");
+    out_str(slot_prompt);
     // Input that ends at once is an empty name; a longer name is cut to 64
     // characters, the rest of its line dropped.
     const int16_t x = in_line(cfg_file, sizeof cfg_file);
     if (x <= 0)
         return 0;
 
-    int16_t slot = file_open_rw(cfg_file);
-    if (slot < 0)
-        error(4);
+    const int16_t slot = open_or_fail(cfg_file, 4);
     const int16_t got = file_read(slot, cfg, cfg_size);
     // A slot that exists but cannot be read is kept: deleting it would lose it.
     if (got < 0)
         error(5);
     file_close(slot);
     if (got == cfg_size) {
-        const int16_t rec = file_open_rw(game_record);
-        if (rec < 0)
-            error(1);
+        const int16_t rec = open_or_fail(game_record, 1);
         if (file_write(rec, cfg, cfg_size) != cfg_size)
             error(5);
         file_close(rec);
@@ -45,17 +52,13 @@ int16_t get_savefile()
 
 void save_file(int16_t savefile)
 {
-    const int16_t rec = file_open_rw(game_record);
-    if (rec < 0)
-        error(1);
+    const int16_t rec = open_or_fail(game_record, 1);
     if (file_read(rec, cfg, cfg_size) != cfg_size)
         error(5);
     file_close(rec);
     if (savefile == 0)
         return;
-    const int16_t slot = file_open_rw(cfg_file);
-    if (slot < 0)
-        error(4);
+    const int16_t slot = open_or_fail(cfg_file, 4);
     if (file_write(slot, cfg, cfg_size) != cfg_size)
         error(5);
     file_close(slot);

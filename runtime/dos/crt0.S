@@ -65,7 +65,18 @@ cpu_ok:
     // The high half of ESP must be clear: the compiler addresses through it.
     movl    $__stack_top, %esp
     sti
-    cld
+    // The start-up code was loaded where BSS begins: move it to its place
+    // above the stack first, from the end, as the two may overlap.
+    mov     $__startup_end, %cx
+    sub     $__startup_start, %cx
+    jcxz    1f
+    mov     $__startup_load, %si
+    add     %cx, %si
+    dec     %si
+    mov     $__startup_end - 1, %di
+    std
+    rep movsb
+1:  cld
     // Every global starts at zero.
     mov     $__bss_start, %di
     mov     $__bss_end, %cx

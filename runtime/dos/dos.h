@@ -3,19 +3,23 @@
 
 #include <stdint.h>
 
-struct dos_regs {
-    uint16_t ax, bx, cx, dx, si, di;
-};
-
-// Calls INT 21h with r, leaves DOS's registers in r; true when CF came back set.
-inline bool int21(dos_regs& r)
+// Calls INT 21h with AX, BX, CX and DX; returns AX as DOS leaves it, with
+// carry set when DOS reports an error (AX is then the DOS error code) and
+// DX as DOS leaves it. Inline, so that each call loads only what it passes.
+[[gnu::always_inline]] inline uint16_t int21(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, bool& carry,
+                                              uint16_t* dx_out = nullptr)
 {
-    bool carry;
-    asm volatile("int $0x21"
-                 : "=@ccc"(carry), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di)
-                 :
-                 : "memory");
-    return carry;
+    asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx) : : "memory");
+    if (dx_out != nullptr)
+        *dx_out = dx;
+    return ax;
+}
+
+// The same for calls whose result lies in BX.
+[[gnu::always_inline]] inline uint16_t int21_bx(uint16_t ax, uint16_t bx, bool& carry)
+{
+    asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax), "+b"(bx) : : "ecx", "edx", "memory");
+    return bx;
 }
 
 // A near pointer as the 16-bit offset DOS takes in DX, SI or DI.

@@ -6,7 +6,7 @@
 namespace {
 
 struct [[gnu::packed]] exec_block {
-    uint16_t environment; // 0: the child gets a copy of ours
+    uint16_t environment;
     uint16_t tail_off, tail_seg;
     uint16_t fcb1_off, fcb1_seg;
     uint16_t fcb2_off, fcb2_seg;
@@ -20,12 +20,13 @@ uint16_t saved_ss;
 
 } // namespace
 
-int32_t exec_program(const char* path, const uint8_t* tail, int16_t* error)
+int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment, int16_t* error)
 {
     uint16_t ds;
     asm volatile("mov %%ds, %0" : "=r"(ds));
-    // The parent's FCBs at PSP:5Ch and PSP:6Ch, as COMMAND.COM would parse them.
-    const exec_block block{0, near(tail), ds, 0x5C, psp_segment(), 0x6C, psp_segment()};
+    // The parent's FCBs at PSP:5Ch and PSP:6Ch, as COMMAND.COM parsed them;
+    // the segment base is the PSP.
+    const exec_block block{environment, near(tail), ds, 0x5C, ds, 0x6C, ds};
     uint16_t ax = 0x4B00;
     uint16_t bx = near(&block);
     uint16_t dx = near(path);
@@ -51,7 +52,5 @@ int32_t exec_program(const char* path, const uint8_t* tail, int16_t* error)
         return -1;
     }
     // AH=4Dh: AL = exit code, AH = how the program ended.
-    dos_regs r{0x4D00, 0, 0, 0, 0, 0};
-    int21(r);
-    return r.ax;
+    return int21(0x4D00, 0, 0, 0, carry);
 }

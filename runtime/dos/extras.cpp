@@ -6,16 +6,50 @@
 
 int16_t file_create(const char* path)
 {
-    dos_regs r{0x3C00, 0, 0, near(path), 0, 0};
-    return int21(r) ? -1 : static_cast<int16_t>(r.ax);
+    bool carry;
+    const uint16_t ax = int21(0x3C00, 0, 0, near(path), carry);
+    return carry ? -1 : static_cast<int16_t>(ax);
 }
 
 uint16_t largest_free_paragraphs()
 {
     // Asking for everything fails with BX = the largest block available.
-    dos_regs r{0x4800, 0xFFFF, 0, 0, 0, 0};
-    int21(r);
-    return r.bx;
+    bool carry;
+    return int21_bx(0x4800, 0xFFFF, carry);
+}
+
+namespace {
+
+// Segment and offset of a cell on the active page, from the BIOS data area.
+far_ptr cell_address(uint8_t row, uint8_t col)
+{
+    const uint16_t segment = far_byte(far_ptr{0x49, 0x40}) == 7 ? 0xB000 : 0xB800;
+    const uint16_t columns = far_word(far_ptr{0x4A, 0x40});
+    const uint16_t start = far_word(far_ptr{0x4E, 0x40});
+    return far_ptr{static_cast<uint16_t>(start + (row * columns + col) * 2), segment};
+}
+
+} // namespace
+
+uint16_t cell_get(uint8_t row, uint8_t col) { return far_word(cell_address(row, col)); }
+
+void cell_put(uint8_t row, uint8_t col, uint16_t cell)
+{
+    const far_ptr p = cell_address(row, col);
+    far_poke(p, static_cast<uint8_t>(cell));
+    far_poke(far_ptr{static_cast<uint16_t>(p.off + 1), p.seg}, static_cast<uint8_t>(cell >> 8));
+}
+
+uint16_t allocate_paragraphs(uint16_t paragraphs)
+{
+    bool carry;
+    const uint16_t ax = int21(0x4800, paragraphs, 0, 0, carry);
+    return carry ? 0 : ax;
+}
+
+void far_poke(far_ptr p, uint8_t value)
+{
+    asm volatile("mov %w0, %%fs\n\tmovb %b2, %%fs:(%w1)" : : "r"(p.seg), "b"(p.off), "q"(value) : "memory");
 }
 
 bool stuff_key(uint8_t scan, uint8_t character)

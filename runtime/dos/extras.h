@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "../rt.h"
+
 // Creates or empties a file (INT 21h AH=3Ch): handle, or -1.
 int16_t file_create(const char* path);
 // Largest free memory block in paragraphs (INT 21h AH=48h, BX=FFFFh).
@@ -12,6 +14,14 @@ uint16_t largest_free_paragraphs();
 bool stuff_key(uint8_t scan, uint8_t character);
 // Waits for a key from the BIOS (INT 16h AH=00h): scan code << 8 | character.
 uint16_t bios_key();
+// Allocates a memory block (INT 21h AH=48h): its segment, or 0.
+uint16_t allocate_paragraphs(uint16_t paragraphs);
+// Writes one byte of conventional memory.
+void far_poke(far_ptr p, uint8_t value);
+// Reads or writes one cell of the text screen's active page in video memory:
+// character + attribute << 8.
+uint16_t cell_get(uint8_t row, uint8_t col);
+void cell_put(uint8_t row, uint8_t col, uint16_t cell);
 // Sets a video mode (INT 10h AH=00h).
 void bios_set_mode(uint8_t mode);
 // Clears the screen to blanks in this attribute (INT 10h AX=0600h).

@@ -1,6 +1,12 @@
 /* One 64 KiB segment whose base is the PSP: the image is linked at 100h, as a
    .COM would be, and the MZ header in front of it is written here, with no
-   relocations. */
+   relocations.
+
+   Memory, from the bottom:  PSP | resident code and data | BSS | stack |
+   output buffer | start-up code and data. The start-up part is loaded behind
+   the resident data and moved up by the start-up code; it and the output
+   buffer are given back to DOS before the game is loaded, so that only the
+   part up to the stack stays while the game runs. */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
@@ -41,9 +47,24 @@ SECTIONS
     . = ALIGN(16);
     . += STACK_SIZE;
     __stack_top = .;
+    __resident_top = .;
 
-    __file_size = __image_end - (0x100 - 32);
-    __extra_paragraphs = (__stack_top - __image_end + 15) / 16;
+    .outbuf (NOLOAD) : { *(.outbuf) }
+    . = ALIGN(16);
+    __outbuf_top = .;
+
+    .startup : AT(__image_end) {
+        __startup_start = .;
+        *(.startup.text .startup.text.*)
+        *(.startup.data .startup.data.*)
+        __startup_end = .;
+    }
+    . = ALIGN(16);
+    __memory_top = .;
+
+    __startup_load = __image_end;
+    __file_size = __image_end + SIZEOF(.startup) - (0x100 - 32);
+    __extra_paragraphs = (__memory_top - (__image_end + SIZEOF(.startup)) + 15) / 16;
 
     /* Nothing here runs constructors or destructors: there must be none. */
     .init_array : { *(.init_array* .ctors*) *(.fini_array* .dtors*) }
@@ -52,5 +73,7 @@ SECTIONS
 
 ASSERT(SIZEOF(.init_array) == 0, "static constructors or destructors are not supported")
 
-ASSERT(__stack_top <= 0xFFF0, "code, data and stack no longer fit one 64 KiB segment")
+ASSERT(__memory_top <= 0xFFF0, "code, data and stack no longer fit one 64 KiB segment")
+ASSERT(__image_end + SIZEOF(.startup) + 64 <= __stack_top,
+       "the start-up code as loaded reaches the first bytes of the stack")
 ASSERT(SIZEOF(.header) == 32, "the MZ header must be 32 bytes")

@@ -4,39 +4,35 @@
 #include "dos.h"
 
 int main(int argc, char** argv);
-
-extern "C" char __stack_top[];
+void keep_own_memory();
 
 namespace {
 
 // The command tail in our own PSP: a length byte at 80h, the text from 81h.
 constexpr uint16_t psp_tail = 0x80;
+constexpr uint16_t max_args = 64;
 
-// INT 21h AH=4Ah: keep only code, data and stack; the rest goes back to DOS
-// for the program we start. The segment base is the PSP, so offsets count
-// from the PSP's first byte.
-void shrink_memory()
+// argv[0] is not the program path, which nothing here needs; it is empty.
+STARTUP_CODE int16_t read_arguments(char* store, uint16_t store_size, char** argv)
 {
-    const uint16_t paragraphs = static_cast<uint16_t>((near(__stack_top) + 15u) >> 4);
-    dos_regs r{0x4A00, paragraphs, 0, 0, 0, 0};
-    int21(r);
+    const auto* tail = reinterpret_cast<const char*>(psp_tail + 1);
+    const uint8_t length = *reinterpret_cast<const uint8_t*>(psp_tail);
+    static char no_path[] = "";
+    argv[0] = no_path;
+    return static_cast<int16_t>(1 + split_arguments(tail, length > 127 ? 127 : length, store, store_size,
+                                                    argv + 1, max_args));
 }
 
 } // namespace
 
 extern "C" [[noreturn]] void start_program()
 {
-    shrink_memory();
+    // Everything beyond code, data, stack and the start-up part goes back
+    // to DOS at once; the rest follows before the game is loaded.
+    keep_own_memory();
     // The arguments live on the stack: it is reserved anyway, data is not.
-    const auto* tail = reinterpret_cast<const volatile uint8_t*>(psp_tail);
-    char text[128];
-    uint16_t length = tail[0] > 127 ? 127 : tail[0];
-    for (uint16_t i = 0; i < length; ++i)
-        text[i] = static_cast<char>(tail[1 + i]);
-    char store[128 + 64 + 2];
-    char* argv[66];
-    static char no_path[] = "";
-    argv[0] = no_path;
-    const int16_t argc = split_arguments(text, length, store, sizeof store, argv + 1, 64);
-    exit_program(static_cast<int16_t>(main(argc + 1, argv)));
+    char store[128 + max_args + 2];
+    char* argv[max_args + 2];
+    const int16_t argc = read_arguments(store, sizeof store, argv);
+    exit_program(static_cast<int16_t>(main(argc, argv)));
 }

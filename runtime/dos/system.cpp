@@ -3,19 +3,17 @@
 #include "../rt.h"
 #include "dos.h"
 
-uint8_t dos_major_version()
+STARTUP_CODE uint8_t dos_major_version()
 {
-    dos_regs r{0x3000, 0, 0, 0, 0, 0};
-    int21(r);
-    // DOS 1 leaves AL = 0.
-    return static_cast<uint8_t>(r.ax);
+    // AH=30h: AL = major version (DOS 1 leaves it 0).
+    bool carry;
+    return static_cast<uint8_t>(int21(0x3000, 0, 0, 0, carry));
 }
 
-uint16_t psp_segment()
+STARTUP_CODE uint16_t psp_segment()
 {
-    dos_regs r{0x5100, 0, 0, 0, 0, 0};
-    int21(r);
-    return r.bx;
+    bool carry;
+    return int21_bx(0x5100, 0, carry);
 }
 
 // FS carries the segment: the compiler assumes ES equals DS.
@@ -35,14 +33,13 @@ uint16_t far_word(far_ptr p)
 
 uint8_t key_from_console()
 {
-    dos_regs r{0x0700, 0, 0, 0, 0, 0};
-    int21(r);
-    return static_cast<uint8_t>(r.ax);
+    bool carry;
+    return static_cast<uint8_t>(int21(0x0700, 0, 0, 0, carry));
 }
 
 void terminate(int16_t status)
 {
-    dos_regs r{static_cast<uint16_t>(0x4C00 | (status & 0xFF)), 0, 0, 0, 0, 0};
-    int21(r);
+    bool carry;
+    int21(static_cast<uint16_t>(0x4C00 | (status & 0xFF)), 0, 0, 0, carry);
     __builtin_unreachable();
 }

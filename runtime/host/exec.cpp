@@ -11,7 +11,11 @@
 
 extern char** environ;
 
-int32_t exec_program(const char* path, const uint8_t* tail, int16_t* error)
+void release_startup_memory() {}
+
+bool reclaim_output_buffer() { return true; }
+
+int32_t exec_program(const char* path, const uint8_t* tail, uint16_t, int16_t* error)
 {
     std::string file(path);
     for (char& c : file)

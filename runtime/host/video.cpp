@@ -27,25 +27,30 @@ void video_set_text_mode()
     host::clear_screen(0x07);
 }
 
-void cursor_get(uint8_t* row, uint8_t* col)
+uint16_t cursor_position() { return static_cast<uint16_t>(host::cursor_row << 8 | host::cursor_col); }
+
+void cursor_move(uint16_t position)
 {
-    *row = host::cursor_row;
-    *col = host::cursor_col;
+    host::cursor_row = static_cast<uint8_t>(position >> 8);
+    host::cursor_col = static_cast<uint8_t>(position);
 }
 
-void cursor_set(uint8_t row, uint8_t col)
+uint8_t attribute_at_cursor()
 {
-    host::cursor_row = row;
-    host::cursor_col = col;
+    return static_cast<uint8_t>(host::screen[host::cursor_row * host::columns + host::cursor_col] >> 8);
 }
 
-uint16_t cell_get(uint8_t row, uint8_t col)
+void put_at_cursor(char c, uint8_t attribute)
 {
-    return row < host::rows && col < host::columns ? host::screen[row * host::columns + col] : 0;
+    host::screen[host::cursor_row * host::columns + host::cursor_col] =
+        static_cast<uint16_t>(attribute << 8 | static_cast<uint8_t>(c));
 }
 
-void cell_put(uint8_t row, uint8_t col, uint16_t cell)
+void scroll_up(uint8_t attribute, uint8_t columns)
 {
-    if (row < host::rows && col < host::columns)
-        host::screen[row * host::columns + col] = cell;
+    for (int row = 0; row < host::rows - 1; ++row)
+        for (int col = 0; col < columns; ++col)
+            host::screen[row * host::columns + col] = host::screen[(row + 1) * host::columns + col];
+    for (int col = 0; col < columns; ++col)
+        host::screen[(host::rows - 1) * host::columns + col] = static_cast<uint16_t>(attribute << 8 | ' ');
 }

@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     uint8_t head[4];
     head[0] = video_mode();
     head[1] = video_columns();
-    cursor_get(&head[2], &head[3]);
+    const uint16_t cursor = cursor_position();
+    head[2] = static_cast<uint8_t>(cursor >> 8);
+    head[3] = static_cast<uint8_t>(cursor);
     file_write(h, head, sizeof head);
     uint8_t row_cells[2 * 255];
     for (uint8_t row = 0; row < 25; ++row) {

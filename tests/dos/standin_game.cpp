@@ -12,6 +12,7 @@
 // largest free memory block, one "key=value" line each.
 #include "../../common/location.h"
 #include "../../runtime/dos/extras.h"
+#include "../../runtime/environment.h"
 #include "../../runtime/rt.h"
 #include "standin_sortie.h"
 
@@ -83,6 +84,10 @@ int main(int argc, char** argv)
     for (far_ptr p = path; (p.seg != 0 || p.off != 0) && far_byte(p) != 0; ++p.off)
         log_char(static_cast<char>(far_byte(p)));
     format_to(log_char, "\r\nfree=%d\r\n", static_cast<int32_t>(largest_free_paragraphs()) * 16);
+    // The environment as DOS handed it over: its strings, and its whole block.
+    const far_ptr env = environment_start();
+    const uint16_t env_block = far_word(far_ptr{3, static_cast<uint16_t>(env.seg - 1)});
+    format_to(log_char, "envsize=%d\r\nenvblock=%d\r\n", environment_size(), static_cast<int32_t>(env_block) * 16);
 
     for (int a = 1; a < argc; ++a) {
         if (starts(argv[a], "say=", &value)) {

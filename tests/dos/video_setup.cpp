@@ -50,15 +50,14 @@ int main(int argc, char** argv)
             bios_set_mode(static_cast<uint8_t>(parse(v, 16, &end)));
         } else if (word_is(argv[a], "fill=", &v)) {
             bios_clear(static_cast<uint8_t>(parse(v, 16, &end)));
-            cursor_set(0, 0);
+            cursor_move(0);
         } else if (word_is(argv[a], "at=", &v)) {
             const uint16_t row = parse(v, 10, &end);
             const uint16_t col = *end == ',' ? parse(end + 1, 10, &end) : 0;
-            cursor_set(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+            cursor_move(static_cast<uint16_t>(row << 8 | col));
         } else if (word_is(argv[a], "put=", &v)) {
-            uint8_t row, col;
-            cursor_get(&row, &col);
-            cell_put(row, col, static_cast<uint16_t>(parse(v, 16, &end) << 8 | ' '));
+            const uint16_t at = cursor_position();
+            cell_put(static_cast<uint8_t>(at >> 8), static_cast<uint8_t>(at), static_cast<uint16_t>(parse(v, 16, &end) << 8 | ' '));
         } else {
             return 1;
         }

@@ -13,6 +13,11 @@ from .bench import BUILD, DIST
 PROGRAMS = {"KRTRUN.EXE": "krtrun.elf", "KRTTOP.EXE": "krttop.elf"}
 
 
+def symbols(elf: str) -> dict[str, int]:
+    out = subprocess.run(["nm", str(BUILD / elf)], capture_output=True, text=True, check=True).stdout
+    return {m.group(2): int(m.group(1), 16) for m in re.finditer(r"^([0-9a-f]+) \w (\S+)$", out, re.M)}
+
+
 def header(data: bytes) -> dict[str, int]:
     names = ["magic", "last_page", "pages", "relocs", "header_paras", "min_alloc", "max_alloc",
              "ss", "sp", "checksum", "ip", "cs", "reloc_offset", "overlay"]
@@ -21,10 +26,11 @@ def header(data: bytes) -> dict[str, int]:
 
 class MzHeader(unittest.TestCase):
     def test_header_describes_one_segment_based_at_the_psp(self):
-        for exe in PROGRAMS:
+        for exe, elf in PROGRAMS.items():
             with self.subTest(exe=exe):
                 data = (DIST / exe).read_bytes()
                 h = header(data)
+                sym = symbols(elf)
                 self.assertEqual(h["magic"], 0x5A4D)
                 self.assertEqual(h["relocs"], 0)
                 self.assertEqual(h["header_paras"], 2)
@@ -32,11 +38,55 @@ class MzHeader(unittest.TestCase):
                 self.assertEqual(pages_size, len(data))
                 self.assertEqual((h["cs"], h["ip"]), (0xFFF0, 0x100))
                 self.assertEqual(h["ss"], 0xFFF0)
-                # The image (linked at 100h), then BSS and the 4096-byte stack.
-                image_top = 0x100 + len(data) - 32
-                self.assertGreaterEqual(h["sp"], image_top + 4096)
-                self.assertLessEqual(h["sp"], 0xFFF0)
-                self.assertGreaterEqual(image_top + h["min_alloc"] * 16, h["sp"])
+                # Resident code and data from 100h, BSS, then the 4096-byte stack.
+                self.assertEqual(h["sp"], sym["__stack_top"])
+                self.assertGreaterEqual(h["sp"] - (sym["__bss_end"] + 15) // 16 * 16, 4096)
+                # The loaded image takes in the start-up part; the allocation
+                # reaches up to where it is moved, within the segment.
+                loaded_top = 0x100 + len(data) - 32
+                self.assertEqual(loaded_top, sym["__image_end"] + sym["__startup_end"] - sym["__startup_start"])
+                self.assertGreaterEqual(loaded_top + h["min_alloc"] * 16, sym["__memory_top"])
+                self.assertLessEqual(sym["__memory_top"], 0xFFF0)
+
+
+class StartupCode(unittest.TestCase):
+    """KRTRUN gives its start-up code back to DOS before the game is loaded,
+    so resident code may call into it only from the steps before the game."""
+
+    ALLOWED = {
+        ("start_program", "keep_own_memory"),
+        ("start_program", "read_arguments"),
+        ("main", "get_path"),
+        ("main", "text_append"),
+        ("main", "con_init"),
+        ("main", "get_savefile"),
+        ("run_program", "prepare"),
+    }
+
+    @staticmethod
+    def plain(name: str) -> str:
+        """A demangled name without namespace, parameters or clone suffix."""
+        return name.replace("(anonymous namespace)::", "").split("(")[0].split("::")[-1].split(".")[0]
+
+    def test_resident_code_calls_start_up_code_only_before_the_game(self):
+        sym = symbols("krtrun.elf")
+        start, end = sym["__startup_start"], sym["__startup_end"]
+        listing = subprocess.run(["objdump", "-d", "-C", "-m", "i8086", str(BUILD / "krtrun.elf")],
+                                 capture_output=True, text=True, check=True).stdout
+        calls = set()
+        caller, caller_address = None, 0
+        for line in listing.splitlines():
+            label = re.match(r"^([0-9a-f]+) <(.+)>:$", line)
+            if label:
+                caller, caller_address = self.plain(label.group(2)), int(label.group(1), 16)
+                continue
+            branch = re.search(r"\t(call|jmp)\w*\s+([0-9a-f]+) <(.+?)(\+0x[0-9a-f]+)?>$", line)
+            if branch and caller_address < start:
+                target = int(branch.group(2), 16)
+                if start <= target < end:
+                    calls.add((caller, self.plain(branch.group(3))))
+        self.assertTrue(calls, "no call into the start-up code found: the check lost its way")
+        self.assertLessEqual(calls, self.ALLOWED)
 
 
 class ProcessorCheck(unittest.TestCase):
