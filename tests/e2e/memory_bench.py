@@ -24,8 +24,9 @@ TARGET = 10240
 ENVIRONMENTS = {"small": 300, "large": 4096}
 # What the shell must hold however small its code: the score table (12
 # entries of 58 bytes), the game record, the slot name, the score file's
-# path, the base name and the 512-byte buffer of redirected output.
-REQUIRED_DATA = 12 * 58 + 65 + 65 + 65 + 9 + 512
+# path and the base name. The 512-byte buffer of redirected output is not
+# held while the game runs.
+REQUIRED_DATA = 12 * 58 + 65 + 65 + 65 + 9
 
 
 def game_log(text: str) -> dict[str, str]:
@@ -61,40 +62,51 @@ def main() -> int:
     sym = symbol_sizes("krtrun.elf")
     exe = (DIST / "KRTRUN.EXE").stat().st_size
     top = (DIST / "KRTTOP.EXE").stat().st_size
-    image = exe - 32
-    bss = sym["__bss_end"] - sym["__bss_start"]
-    resident_top = sym.get("__resident_top", sym["__stack_top"])
-    kept_block = PSP + (resident_top - 0x100)
+    resident_image = sym["__image_end"] - 0x100
+    globals_size = (sym["__bss_end"] + 15) // 16 * 16 - sym["__image_end"]
+    startup = sym["__startup_end"] - sym["__startup_start"]
+    block = sym["__resident_top"]  # the segment base is the PSP
     try:
         figures = measure()
     except Exception as exc:  # the bench fails only when it cannot measure
         print(f"could not measure: {exc}", file=sys.stderr)
         return 1
 
-    print(f"KRTRUN.EXE {exe} bytes, KRTTOP.EXE {top} bytes")
-    print(f"image {image} bytes (code and data), BSS {bss} bytes, stack {STACK} bytes, PSP {PSP} bytes")
-    print(f"memory block kept while the game runs: {kept_block} bytes")
-    print()
-    header = f"{'environment':<12}{'footprint':>10}{'block':>8}{'env copy':>10}{'MCBs':>6}{'rest':>6}{'floor':>7}{'above floor':>13}{'target':>8}"
-    print(header)
-    print("-" * len(header))
-    ok = True
-    for label, f in figures.items():
+    labels = list(ENVIRONMENTS)
+    rows = []
+    for label in labels:
+        f = figures[label]
         footprint = f["free_prompt"] - f["free_shell"]
         env_copy = f["env_block"]
-        # The shell's own environment block holds the same strings as the
-        # game's copy; DOSBox sizes both the same way.
-        rest = footprint - kept_block - env_copy - 2 * MCB
         floor = PSP + STACK + REQUIRED_DATA + env_copy + 2 * MCB
-        print(f"{label + ' ' + str(f['env_strings']):<12}{footprint:>10}{kept_block:>8}{env_copy:>10}{2 * MCB:>6}"
-              f"{rest:>6}{floor:>7}{footprint - floor:>13}{'ok' if footprint <= TARGET or label != 'small' else 'OVER':>8}")
-        ok = ok and (label != "small" or footprint <= TARGET)
-    small, large = figures["small"], figures["large"]
-    growth = (large["free_prompt"] - large["free_shell"]) - (small["free_prompt"] - small["free_shell"])
+        rows.append({
+            "footprint (measured)": footprint,
+            "  PSP": PSP,
+            "  program image kept (code, data)": resident_image,
+            "  globals (BSS)": globals_size,
+            "  stack": STACK,
+            "  environment copy (the shell's own)": env_copy,
+            "  command tail (in the PSP, and on the stack)": 0,
+            "  memory control blocks": 2 * MCB,
+            "  not accounted for": footprint - block - env_copy - 2 * MCB,
+            "floor": floor,
+            "above the floor": footprint - floor,
+        })
+    print(f"KRTRUN.EXE {exe} bytes, KRTTOP.EXE {top} bytes; KRTRUN's start-up part, "
+          f"given back before the game: {startup} bytes")
     print()
-    print(f"growth from the small to the large environment: {growth} bytes "
-          f"(one copy of the environment: {large['env_block'] - small['env_block']} bytes)")
-    print(f"target: at most {TARGET} bytes with the small environment: {'met' if ok else 'NOT met'}")
+    head = f"{'bytes':<46}" + "".join(f"{f'{ENVIRONMENTS[l]}-byte env':>16}" for l in labels)
+    print(head)
+    print("-" * len(head))
+    for key in rows[0]:
+        print(f"{key:<46}" + "".join(f"{r[key]:>16}" for r in rows))
+    print()
+    small, large = rows[0]["footprint (measured)"], rows[1]["footprint (measured)"]
+    env_growth = figures["large"]["env_block"] - figures["small"]["env_block"]
+    print(f"growth with the larger environment: {large - small} bytes "
+          f"(one more copy of the environment: {env_growth} bytes)")
+    print(f"target, at most {TARGET} bytes with the small environment: "
+          f"{'met' if small <= TARGET else 'NOT met'} ({TARGET - small:+d})")
     return 0
 
 
