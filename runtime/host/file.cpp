@@ -1,12 +1,14 @@
 // Host file services over POSIX; DOS paths with backslashes are accepted.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "../platform.h"
 #include "../rt.h"
+#include "faults.h"
 #include "host.h"
 
 namespace host {
@@ -66,27 +68,86 @@ int16_t checked(int fd)
 
 } // namespace
 
-int16_t file_open_rw(const char* path) { return checked(open(native(path).c_str(), O_RDWR | O_CREAT, 0666)); }
+// Every service goes through the fault plan (faults.h): a planned failure
+// does nothing and returns -1; a planned short transfer moves half the bytes.
+int16_t file_open_rw(const char* path)
+{
+    int16_t h = -1;
+    if (host::begin_call(host::file_op::open_rw) != host::fault::fail)
+        h = checked(open(native(path).c_str(), O_RDWR | O_CREAT, 0666));
+    host::end_call(host::file_op::open_rw, path, -1, 0, h);
+    return h;
+}
 
-int16_t file_open_ro(const char* path) { return checked(open(native(path).c_str(), O_RDONLY)); }
+int16_t file_open_ro(const char* path)
+{
+    int16_t h = -1;
+    if (host::begin_call(host::file_op::open_ro) != host::fault::fail)
+        h = checked(open(native(path).c_str(), O_RDONLY));
+    host::end_call(host::file_op::open_ro, path, -1, 0, h);
+    return h;
+}
 
 int16_t file_read(int16_t handle, void* buf, uint16_t n)
 {
-    const ssize_t got = read(host::descriptor(handle), buf, n);
-    return got < 0 ? -1 : static_cast<int16_t>(got);
+    const host::fault f = host::begin_call(host::file_op::read);
+    ssize_t got = -1;
+    if (f == host::fault::short_count) {
+        // Read as usual, then give the second half back: the caller's
+        // buffer keeps its old bytes there, the file its position.
+        std::string before(static_cast<const char*>(buf), n);
+        got = read(host::descriptor(handle), buf, n);
+        if (got > 0) {
+            const ssize_t keep = got / 2;
+            memcpy(static_cast<char*>(buf) + keep, before.data() + keep, static_cast<size_t>(got - keep));
+            lseek(host::descriptor(handle), keep - got, SEEK_CUR);
+            got = keep;
+        }
+    } else if (f == host::fault::none) {
+        got = read(host::descriptor(handle), buf, n);
+    }
+    const int16_t result = got < 0 ? -1 : static_cast<int16_t>(got);
+    host::end_call(host::file_op::read, nullptr, handle, n, result);
+    return result;
 }
 
 int16_t file_write(int16_t handle, const void* buf, uint16_t n)
 {
-    const ssize_t put = write(host::descriptor(handle), buf, n);
-    return put < 0 ? -1 : static_cast<int16_t>(put);
+    const host::fault f = host::begin_call(host::file_op::write);
+    ssize_t put = -1;
+    if (f != host::fault::fail)
+        put = write(host::descriptor(handle), buf, f == host::fault::short_count ? n / 2 : n);
+    const int16_t result = put < 0 ? -1 : static_cast<int16_t>(put);
+    host::end_call(host::file_op::write, nullptr, handle, n, result);
+    return result;
 }
 
-int16_t file_rewind(int16_t handle) { return lseek(handle, 0, SEEK_SET) == 0 ? 0 : -1; }
+int16_t file_rewind(int16_t handle)
+{
+    int16_t result = -1;
+    if (host::begin_call(host::file_op::rewind) != host::fault::fail)
+        result = lseek(handle, 0, SEEK_SET) == 0 ? 0 : -1;
+    host::end_call(host::file_op::rewind, nullptr, handle, 0, result);
+    return result;
+}
 
-int16_t file_close(int16_t handle) { return close(handle) == 0 ? 0 : -1; }
+int16_t file_close(int16_t handle)
+{
+    int16_t result = -1;
+    if (host::begin_call(host::file_op::close) != host::fault::fail)
+        result = close(handle) == 0 ? 0 : -1;
+    host::end_call(host::file_op::close, nullptr, handle, 0, result);
+    return result;
+}
 
-int16_t file_delete(const char* path) { return unlink(native(path).c_str()) == 0 ? 0 : -1; }
+int16_t file_delete(const char* path)
+{
+    int16_t result = -1;
+    if (host::begin_call(host::file_op::remove) != host::fault::fail)
+        result = unlink(native(path).c_str()) == 0 ? 0 : -1;
+    host::end_call(host::file_op::remove, path, -1, 0, result);
+    return result;
+}
 
 bool handle_is_device(int16_t handle) { return host::handle_is_device_default(handle); }
 

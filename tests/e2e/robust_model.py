@@ -1,0 +1,361 @@
+"""A model of one run of each program, written from how the programs are meant
+to behave: what they print, what they leave in every file. The robustness
+tests run the real programs (in DOSBox, or whole on the host with a file
+service made to fail) and compare what they did with what the model says.
+
+Files are a dict from a key to bytes; the caller picks the keys (the model
+only names the three it knows: the slot, krt.cfg and the score file). A fault
+is keyed by (operation, file key, occurrence), for example
+("write", "cfg", 1): the first write into krt.cfg; its kind is "fail"
+(nothing done, -1) or "short" (half the bytes moved).
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import struct
+
+RECORD = 65
+ENTRY = 58
+LIST = 10
+
+COUNTRIES = ["Libya", "Vietnam", "East Germany"]
+LEVELS = ["Very Easy", "Easy", "Medium", "Hard", "Very Hard"]
+HEADER = "    Name                           Country       Level       Score"
+NEW_BEST = "\r\nNew Top Score!!\r\n"
+
+MESSAGES = {
+    1: "Error opening/creating file KRT.CFG\n",
+    3: "Error opening/creating file KRT.SCO scores file.\n",
+    4: "Error opening/creating {} save file.\n",
+    5: "Error reading/writing {} save file.\n",
+}
+LAUNCH = {2: "Error finding KRT.EXE\n", 8: "Not enough memory to run KRT.EXE\n"}
+VIEWER_ERROR = "Error opening scores file KRT.SCO\n"
+
+
+def crlf(text: str) -> str:
+    return text.replace("\n", "\r\n")
+
+
+def score_of(entry: bytes) -> int:
+    return struct.unpack("<h", entry[56:58])[0]
+
+
+def cstr(raw: bytes, width: int) -> bytes:
+    """A text field as a row shows it: up to its first NUL, at most width."""
+    return raw[:width].split(b"\0")[0]
+
+
+def row_text(i: int, entry: bytes) -> str:
+    name = cstr(entry[0:31], 30).decode("latin-1")
+    country = cstr(entry[31:44], 12).decode("latin-1")
+    level = cstr(entry[44:54], 9).decode("latin-1")
+    return f"{i:2d}. {name:<30} {country:<12}  {level:<9}   {score_of(entry):5d} "
+
+
+def convert(record: bytes) -> bytes:
+    """The game record as a score entry."""
+    name = record[12:42].split(b"\0")[0]
+    country = record[51]
+    lvl = record[52]
+    ctext = COUNTRIES[country] if country < len(COUNTRIES) else "Unknown"
+    ltext = LEVELS[lvl] if lvl < len(LEVELS) else "Unknown"
+    return (name.ljust(31, b"\0") + ctext.encode().ljust(13, b"\0") + ltext.encode().ljust(10, b"\0")
+            + bytes([record[48], lvl]) + record[44:46])
+
+
+def rank(table: list[bytes], count: int, current: bytes) -> tuple[int, list[bytes], int]:
+    """Ranks current into table (entries 1 to 10 valid up to count, zero
+    behind, entry 0 unused); returns the position, the table and the count."""
+    t = [current] + [e for e in table[1:LIST + 1]] + [bytes(ENTRY)]
+    cur_score = score_of(current)
+    name = current[:31].split(b"\0")[0] + b"\0"
+    i = 1
+    while score_of(t[i]) > cur_score:
+        i += 1
+    while score_of(t[i]) == cur_score:
+        if t[i][:len(name)] == name:
+            i = LIST + 1
+            break
+        if t[i][54] > current[54] or t[i][55] > current[55]:
+            i += 1
+        else:
+            break
+    for j in range(LIST + 1, i, -1):
+        t[j] = t[j - 1]
+    t[i] = current
+    if count < LIST and i < LIST + 1:
+        count += 1
+    return i, t, count
+
+
+def overwrite(old: bytes, at: int, data: bytes) -> bytes:
+    """A file after data was written at offset at, never shortened."""
+    old = old.ljust(at, b"\0")
+    return old[:at] + data + old[at + len(data):]
+
+
+@dataclasses.dataclass
+class Outcome:
+    status: int
+    out: str  # standard output from the slot prompt's end on (shell) or whole (viewer), CR LF
+    rows: list[tuple[str, bool]]  # the list rows and whether each is highlighted
+    new_best: bool
+    files: dict[str, bytes]
+    game_found: bytes | None | str = "not run"  # krt.cfg as the game found it
+
+
+class _End(Exception):
+    def __init__(self, status: int):
+        self.status = status
+
+
+class _Run:
+    """One run: the files, the faults and the output so far."""
+
+    def __init__(self, files: dict[str, bytes], faults: dict | None, refuse: set[str]):
+        self.files = dict(files)
+        self.faults = dict(faults or {})
+        self.refuse = refuse  # keys that no open can open (devices, read-only, missing directory)
+        self.seen: dict[tuple[str, str], int] = {}
+        self.out: list[str] = []
+        self.pos: dict[str, int] = {}
+
+    def fault(self, op: str, key: str) -> str | None:
+        n = self.seen.get((op, key), 0) + 1
+        self.seen[(op, key)] = n
+        return self.faults.get((op, key, n))
+
+    def open(self, key: str, create: bool) -> bool:
+        op = "open_rw" if create else "open_ro"
+        if self.fault(op, key) == "fail" or key in self.refuse:
+            return False
+        if key not in self.files:
+            if not create:
+                return False
+            self.files[key] = b""
+        self.pos[key] = 0
+        return True
+
+    def read(self, key: str, n: int) -> bytes | None:
+        kind = self.fault("read", key)
+        if kind == "fail":
+            return None
+        data = self.files[key][self.pos[key]:self.pos[key] + n]
+        if kind == "short":
+            data = data[:len(data) // 2]
+        self.pos[key] += len(data)
+        return data
+
+    def write(self, key: str, data: bytes) -> int:
+        kind = self.fault("write", key)
+        if kind == "fail":
+            return -1
+        if kind == "short":
+            data = data[:len(data) // 2]
+        self.files[key] = overwrite(self.files[key], self.pos[key], data)
+        self.pos[key] += len(data)
+        return len(data)
+
+    def rewind(self, key: str) -> None:
+        if self.fault("rewind", key) != "fail":
+            self.pos[key] = 0
+
+    def close(self, key: str) -> None:
+        self.fault("close", key)
+
+    def delete(self, key: str) -> None:
+        if self.fault("delete", key) != "fail" and key not in self.refuse:
+            self.files.pop(key, None)
+
+    def print(self, text: str) -> None:
+        self.out.append(text)
+
+
+def read_line(stdin: bytes) -> tuple[bytes | None, bytes]:
+    """The slot prompt's line input: the line (None when the input ended
+    before any byte) and what is left for the keep question."""
+    line = bytearray()
+    for k, b in enumerate(stdin):
+        if b == 0x1A:
+            return (bytes(line) if k else None), stdin[k + 1:]
+        if b == 0x0A:
+            return bytes(line), stdin[k + 1:]
+        if b != 0x0D:
+            line.append(b)
+    return (bytes(line) if stdin else None), b""
+
+
+def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = None, name: str = "KRTRUN",
+          slot_key=lambda typed: typed.decode("latin-1"), refuse: set[str] = frozenset(),
+          launch_error: int | None = None) -> Outcome:
+    """A run of the shell. files holds "cfg" (krt.cfg), "sco" (the score
+    file) and slots under the keys slot_key gives for the typed name. game(files)
+    plays the game: it changes files in place. launch_error: the game does not
+    start, with this launch error number."""
+    run = _Run(files, faults, set(refuse))
+    rows: list[tuple[str, bool]] = []
+    new_best = False
+    found: bytes | None | str = "not run"
+
+    def error(code: int, typed: str = "") -> None:
+        message = LAUNCH.get(launch_error, "Error attempting to execute KRT.EXE\n") if code == 6 else \
+            MESSAGES[code].format(typed)
+        run.print(f"\n\n{name}: " + message)
+        raise _End(code)
+
+    typed_text = ""
+    try:
+        line, rest = read_line(stdin)
+        typed = (line or b"")[:64]
+        typed_text = typed.decode("latin-1")
+        sf = len(typed)
+        slot = slot_key(typed) if sf else None
+        if sf:
+            if not run.open(slot, True):
+                error(4, typed_text)
+            got = run.read(slot, RECORD)
+            if got is None:
+                error(5, typed_text)
+            run.close(slot)
+            if len(got) == RECORD:
+                if not run.open("cfg", True):
+                    error(1)
+                if run.write("cfg", got) != RECORD:
+                    error(5, typed_text)
+                run.close("cfg")
+            else:
+                run.delete(slot)
+                run.delete("cfg")
+        if launch_error is not None:
+            error(6)
+        found = run.files.get("cfg")
+        game(run.files)
+        if not run.open("sco", True):
+            error(3)
+        data = run.read("sco", ENTRY * LIST)
+        count = 0 if data is None else len(data) // ENTRY
+        table = [bytes(ENTRY)] + [data[k * ENTRY:(k + 1) * ENTRY] for k in range(count)]
+        table += [bytes(ENTRY)] * (LIST + 2 - len(table))
+        answer = ord("y")
+        if sf:
+            run.print("\nSave this game (y/n): ")
+            code = rest[0] if rest else 0
+            if ord("A") <= code <= ord("Z"):
+                code += 32
+            if ord("a") <= code <= ord("z"):
+                run.print(chr(code))
+            elif code in (3, 27):
+                raise _End(0)
+            run.print("\n")
+            answer = code
+        curr = 0
+        if answer == ord("y"):
+            if not run.open("cfg", True):
+                error(1)
+            record = run.read("cfg", RECORD)
+            if record is None or len(record) != RECORD:
+                error(5, typed_text)
+            run.close("cfg")
+            if sf:
+                if not run.open(slot, True):
+                    error(4, typed_text)
+                if run.write(slot, record) != RECORD:
+                    error(5, typed_text)
+                run.close(slot)
+            current = convert(record)
+            if score_of(current) > 0:
+                curr, table, count = rank(table, count, current)
+                run.rewind("sco")
+                run.write("sco", b"".join(table[1:count + 1]))
+                run.close("sco")
+        if count > 0:
+            new_best = curr == 1
+            run.print("\n" + HEADER + "\n\n")
+            rows = [(row_text(i, table[i]), i == curr) for i in range(1, count + 1)]
+            run.print("\n")
+        status = 0
+    except _End as end:
+        status = end.status
+    return Outcome(status, crlf("".join(run.out)), rows, new_best, run.files, found)
+
+
+def viewer(files: dict[str, bytes], faults: dict | None = None, name: str = "KRTTOP",
+           refuse: set[str] = frozenset()) -> Outcome:
+    """A run of the viewer over files["sco"]. Its title line is not modelled:
+    out holds "<title>" in its place."""
+    run = _Run(files, faults, set(refuse))
+    if not run.open("sco", False):
+        return Outcome(3, crlf(f"\n\n{name}: " + VIEWER_ERROR), [], False, run.files)
+    data = run.read("sco", ENTRY * LIST)
+    count = 0 if data is None else len(data) // ENTRY
+    if count == 0:
+        return Outcome(0, crlf(f"\n{name}: No Scores found.\n"), [], False, run.files)
+    rows = [(row_text(i + 1, data[i * ENTRY:(i + 1) * ENTRY]), False) for i in range(count)]
+    out = "\n\t\t<title>\n\n" + HEADER + "\n\n" + "".join(r + "\n" for r, _ in rows) + "\n"
+    return Outcome(0, crlf(out), rows, False, run.files)
+
+
+class Screen:
+    """The text screen as the shell's direct console output leaves it:
+    CR to column 0, LF down a row, wrap at the last column, scroll at row 24."""
+
+    def __init__(self, fill: int = 0x0720, rows: int = 25, columns: int = 80):
+        self.rows, self.columns = rows, columns
+        self.cells = [fill] * (rows * columns)
+        self.row = self.col = 0
+
+    def put(self, text: str, attribute: int) -> None:
+        for ch in text:
+            down = False
+            if ch == "\r":
+                self.col = 0
+            elif ch == "\n":
+                down = True
+            else:
+                self.cells[self.row * self.columns + self.col] = attribute << 8 | ord(ch)
+                self.col += 1
+                if self.col == self.columns:
+                    self.col, down = 0, True
+            if down:
+                if self.row == self.rows - 1:
+                    self.cells = self.cells[self.columns:] + [attribute << 8 | 0x20] * self.columns
+                else:
+                    self.row += 1
+
+    def show(self, outcome: Outcome, attribute: int) -> "Screen":
+        """Writes the list rows of a shell outcome as the shell does."""
+        normal, high = attribute & 0xF7, attribute | 0x08
+        if outcome.new_best:
+            self.put(NEW_BEST, high)
+        for text, bright in outcome.rows:
+            self.put(text + "\r\n", high if bright else normal)
+        return self
+
+
+def standin_game(words: dict[str, str]):
+    """The stand-in game's effect on the files, for the same words as its
+    command tail: continues krt.cfg (or a fresh pilot), sets the fields given,
+    writes write=N bytes of its record (65 unless told), or nothing for keep."""
+
+    def play(files: dict[str, bytes]) -> None:
+        record = bytearray(80)
+        found = files.get("cfg")
+        if found is None:
+            record[12:18] = b"Rookie"
+            record[52] = 1
+        else:
+            record[:min(len(found), RECORD)] = found[:RECORD]
+        for key, value in words.items():
+            if key == "name":
+                record[12:42] = value.replace("_", " ").encode("latin-1")[:30].ljust(30, b"\0")
+            elif key == "score":
+                record[44:46] = struct.pack("<H", int(value) & 0xFFFF)
+            elif key in ("medals", "country", "level"):
+                record[{"medals": 48, "country": 51, "level": 52}[key]] = int(value) & 0xFF
+        write = words.get("write", "65")
+        if write != "keep":
+            files["cfg"] = bytes(record[:min(int(write), 80)])
+
+    return play
