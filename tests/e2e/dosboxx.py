@@ -2,15 +2,17 @@
 headless in Node by dosboxx_run.js.
 
 C: is an in-memory drive that the session fills from a staging directory
-and copies back once the batch has written its marker. Read-only files get
-the DOS read-only attribute, which this DOS keeps and enforces. The engine
-now and then crashes on its own (a WebAssembly runtime error after some
-dozens of program runs): such a session is started again, a bounded number
-of times, and reported if it keeps crashing.
+and copies back once the batch has written its marker. Read-only files and
+folders are made unwritable in that file system, which then checks
+permission bits: the same as DOSBox 0.74 run by an ordinary user. The
+engine now and then crashes on its own (a WebAssembly runtime error, at
+start-up or after some dozens of program runs): such a session is started
+again, a bounded number of times, and reported if it keeps crashing.
 """
 
 from __future__ import annotations
 
+import json
 import pathlib
 import shutil
 import subprocess
@@ -23,6 +25,8 @@ from .dosbox import Hang
 RUNNER = pathlib.Path(__file__).with_name("dosboxx_run.js")
 LIBRARY = ROOT / "node_modules" / "emulators" / "dist"
 MARKER = "DONE.TXT"
+# The runner writes it once C: is ready: the batch waits for it.
+START = "BENCH.GO"
 ENGINE_CRASH = 70
 ATTEMPTS = 5
 
@@ -58,36 +62,19 @@ class EngineCrash(RuntimeError):
     pass
 
 
-def _dos(name: str) -> str:
-    return name.replace("/", "\\")
-
-
 def _host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
     return root.joinpath(*dos_name.replace("\\", "/").split("/"))
 
 
-def _folders(name: str) -> list[str]:
-    """The folders that hold name, outermost first."""
-    parts = name.replace("\\", "/").upper().split("/")
-    return ["/".join(parts[:i]) for i in range(1, len(parts))]
-
-
-def _autoexec(scenario: Scenario) -> list[str]:
-    lines = ["mount c .", "c:"]
-    # Files bring their folders along; empty folders are made here, parents first.
-    made = {f for name in scenario.files for f in _folders(name)}
-    wanted = {f for name in scenario.dirs | scenario.readonly_dirs for f in _folders(name + "/-")}
-    lines += [f"md {_dos(d)}" for d in sorted(wanted - made, key=lambda d: d.count("/"))]
-    lines += [f"attrib +r {_dos(name)} > NUL" for name in sorted(scenario.readonly)]
-    lines.append("T.BAT")
-    return lines
+def _autoexec() -> list[str]:
+    return ["mount c .", "c:", ":wait", f"if not exist {START} goto wait", f"del {START}", "T.BAT"]
 
 
 def _session(scenario: Scenario, top: pathlib.Path) -> dict[str, bytes]:
-    drive, out = top / "c", top / "out"
+    out = top / "out"
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir()
-    command = ["node", str(RUNNER), str(top / "dosbox.conf"), str(drive), str(out), MARKER]
+    command = ["node", str(RUNNER), str(top / "job.json")]
     try:
         done = subprocess.run(command, cwd=top, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, timeout=scenario.timeout, check=False)
@@ -108,13 +95,23 @@ def run(scenario: Scenario) -> Result:
         drive.mkdir()
         for name, data in scenario.program_files().items():
             _host_path(drive, name).write_bytes(data)
+        for name in sorted(scenario.dirs | scenario.readonly_dirs):
+            _host_path(drive, name).mkdir(parents=True, exist_ok=True)
         for name, data in scenario.files.items():
             path = _host_path(drive, name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
         # EXIT would leave the emulator running: the runner stops it at the marker.
         (drive / "T.BAT").write_bytes(scenario.batch(finish="REM"))
-        (top / "dosbox.conf").write_text(CONFIG + "\n".join(_autoexec(scenario)) + "\n")
+        job = {
+            "conf": CONFIG + "\n".join(_autoexec()) + "\n",
+            "drive": str(drive),
+            "readonly": sorted(n.replace("\\", "/") for n in scenario.readonly | scenario.readonly_dirs),
+            "start": START,
+            "marker": MARKER,
+            "out": str(top / "out"),
+        }
+        (top / "job.json").write_text(json.dumps(job))
         for attempt in range(1, ATTEMPTS + 1):
             try:
                 files = _session(scenario, top)

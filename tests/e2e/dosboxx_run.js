@@ -1,9 +1,11 @@
 // Runs one DOSBox-X session headless in Node, for the test bench:
-//   node dosboxx_run.js CONF DRIVE OUT MARKER
-// puts every file under DRIVE on C:, starts DOSBox-X with the config file
-// CONF (its [autoexec] mounts C: and runs the batch), waits until the file
-// MARKER shows up on C:, then copies every file on C: into OUT and stops.
-// The emulator never ends by itself: its EXIT does not stop it.
+//   node dosboxx_run.js JOB
+// JOB is a JSON file: conf (DOSBox-X config text, whose [autoexec] mounts C:,
+// waits for the file start, then runs the batch), drive (a folder whose
+// files and folders go on C:), readonly (paths on C: to make unwritable), start, marker
+// and out. Once the file marker shows up on C:, every file on C: is copied
+// into out and the session stops. The emulator never ends by itself: its
+// EXIT does not stop it.
 //
 // Exit status: 0 done; 70 the emulator engine itself crashed (worth a
 // fresh session); anything else is a fault of ours.
@@ -25,18 +27,20 @@ function crashed(error) {
 process.on("uncaughtException", crashed);
 process.on("unhandledRejection", crashed);
 
-function hostFiles(root, rel = "") {
-    const found = [];
+// Every file and folder under root, by path relative to it.
+function hostTree(root, rel = "", tree = { files: [], folders: [] }) {
     for (const entry of fs.readdirSync(path.join(root, rel), { withFileTypes: true })) {
         const name = rel ? rel + "/" + entry.name : entry.name;
-        if (entry.isDirectory())
-            found.push(...hostFiles(root, name));
-        else
+        if (entry.isDirectory()) {
+            tree.folders.push(name);
+            hostTree(root, name, tree);
+        } else {
             // An exact-size copy: the library sends .buffer, and a Buffer from
             // readFileSync may be a slice of a bigger pool.
-            found.push({ path: name, contents: new Uint8Array(fs.readFileSync(path.join(root, name))) });
+            tree.files.push({ path: name, contents: new Uint8Array(fs.readFileSync(path.join(root, name))) });
+        }
     }
-    return found;
+    return tree;
 }
 
 function dosFiles(node, rel = "") {
@@ -53,16 +57,34 @@ function dosFiles(node, rel = "") {
     return found;
 }
 
+// The in-memory drive ignores permission bits unless told otherwise: made
+// unwritable there, a file cannot be opened for writing and a folder takes
+// no new files, as on a host folder DOSBox runs on without root rights.
+// The DOS read-only attribute is no help: DOSBox-X keeps it, but opening the
+// file for writing through INT 21h still succeeds.
+function finishDrive(ci, folders, readonly) {
+    const FS = ci.transport.module.FS;
+    // Files bring their folders along; empty ones are made here.
+    for (const name of folders)
+        FS.mkdirTree(name);
+    for (const name of readonly)
+        FS.chmod(name, FS.isDir(FS.stat(name).mode) ? 0o555 : 0o444);
+    FS.ignorePermissions = false;
+}
+
 async function main() {
-    const [conf, drive, out, marker] = process.argv.slice(2);
+    const job = JSON.parse(fs.readFileSync(process.argv[2], "latin1"));
+    const marker = job.marker.toUpperCase();
     const dist = path.join(__dirname, "..", "..", "node_modules", "emulators", "dist") + "/";
     require(dist + "emulators.js");
     const emulators = global.emulators;
     emulators.pathPrefix = dist;
 
-    const init = [{ dosboxConf: fs.readFileSync(conf, "latin1"), jsdosConf: { version: "8.4.2" } },
-                  ...hostFiles(drive)];
-    const ci = await emulators.dosboxXNode(init);
+    const tree = hostTree(job.drive);
+    const ci = await emulators.dosboxXNode([{ dosboxConf: job.conf, jsdosConf: { version: "8.4.2" } },
+                                            ...tree.files]);
+    finishDrive(ci, tree.folders, job.readonly);
+    await ci.fsWriteFile(job.start, new Uint8Array([13, 10]));
     let files;
     for (;;) {
         files = dosFiles(await ci.fsTree());
@@ -73,7 +95,7 @@ async function main() {
         await new Promise((resolve) => setTimeout(resolve, POLL_MS));
     }
     for (const f of files) {
-        const target = path.join(out, ...f.name.split("/"));
+        const target = path.join(job.out, ...f.name.split("/"));
         fs.mkdirSync(path.dirname(target), { recursive: true });
         fs.writeFileSync(target, await ci.fsReadFile(f.name));
     }
