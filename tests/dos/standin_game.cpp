@@ -8,6 +8,7 @@
 //   log=FILE    where to write what it saw (default KRT.LOG)
 //   peek=FILE   also log the size of FILE as the game starts
 //   say=TEXT    write TEXT and CR LF to standard output
+//   paint=N     clear the screen in text attribute N (decimal), as a game would
 // The log: its command tail, its program path, the krt.cfg it found and the
 // largest free memory block, one "key=value" line each.
 #include "../../common/location.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
             file_write(1, value, text_length(value));
             file_write(1, "\r\n", 2);
         }
+        if (starts(argv[a], "paint=", &value))
+            bios_clear(static_cast<uint8_t>(number(value)));
         if (starts(argv[a], "peek=", &value)) {
             const int16_t h = file_open_ro(value);
             const int16_t n = h < 0 ? -1 : file_read(h, found, sizeof found);

@@ -50,3 +50,17 @@ def entries(data: bytes) -> list[tuple[str, int, int, int]]:
 def row(i: int, name: str, country: str, level: str, score: int) -> str:
     """A list row as both programs lay it out, without its line end."""
     return f"{i:2d}. {name:<30} {country:<12}  {level:<9}   {score:5d} "
+
+
+def shown_rows(data: bytes) -> list[str]:
+    """The rows both programs show for a score file: its whole entries, at most
+    ten; a text field up to its first zero byte and at most its column's width."""
+    def field(raw: bytes, width: int) -> str:
+        return raw[:width].split(b"\0")[0].decode("latin-1")
+
+    out = []
+    for i in range(min(len(data) // ENTRY_SIZE, 10)):
+        e = data[i * ENTRY_SIZE:(i + 1) * ENTRY_SIZE]
+        out.append(row(i + 1, field(e[:31], 30), field(e[31:44], 12), field(e[44:54], 9),
+                       struct.unpack("<h", e[56:58])[0]))
+    return out

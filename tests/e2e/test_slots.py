@@ -1,0 +1,208 @@
+"""Save slots in DOSBox: a new name, a restored slot, a slot too short to
+restore, an empty name and the names the prompt takes."""
+
+from __future__ import annotations
+
+import unittest
+
+from .base import Scenario
+from .fixtures import RECORD_SIZE, entries, record
+from .shell_runs import KEEP_PROMPT, ShellCase, cfg_seen, game_log
+
+OTHER = record("Other", score=77, medals=1, filler=0x33)
+
+
+def with_score(rec: bytes, score: int) -> bytes:
+    """rec as the stand-in game leaves it after score=N: only the score changed."""
+    return rec[:44] + score.to_bytes(2, "little", signed=True) + rec[46:]
+
+
+class NewName(ShellCase):
+    def test_new_name_starts_fresh_and_exists_only_when_kept(self):
+        def build():
+            s = Scenario().file("KRT.CFG", OTHER).file("D\\KRT.CFG", OTHER)
+            s.file("YES.TXT", "ANNA\r\ny").file("NO.TXT", "BOB\r\nn")
+            s.run("KRTRUN name=Anna score=300 peek=ANNA < YES.TXT > OUT1.TXT", "kept")
+            s.line("SET PATH=C:\\")
+            s.line("CD D")
+            s.run("C:\\KRTRUN name=Bob score=400 peek=BOB < C:\\NO.TXT > C:\\OUT2.TXT", "dropped")
+            return s.line("CD \\")
+
+        def check(r):
+            for log in (game_log(r), game_log(r, "D/KRT.LOG")):
+                # Neither the slot nor krt.cfg was there when the game started.
+                self.assertEqual(log["cfg"], "missing")
+                self.assertEqual(log["peek"], "-1")
+            slot = r.file("ANNA")
+            self.assertEqual(len(slot), RECORD_SIZE)
+            self.assertEqual(slot, r.file("KRT.CFG"))
+            self.assertEqual(slot[12:17], b"Anna\0")
+            self.assertIsNone(r.file("D/BOB"))
+            self.assertIsNone(r.file("BOB"))
+            # The list belongs to the shell's directory, not to the current one.
+            self.assertIsNone(r.file("D/KRT.SCO"))
+            # The dropped game left its outcome in krt.cfg and ranked nothing.
+            self.assertEqual(r.file("D/KRT.CFG")[12:16], b"Bob\0")
+            self.assertEqual(entries(r.file("KRT.SCO")), [("Anna", 300, 0, 1)])
+            self.assertEqual(r.status, {"kept": 0, "dropped": 0})
+
+        self.on_each_backend(build, check)
+
+
+class RestoredSlot(ShellCase):
+    SLOT = record("Anna", score=120, medals=2, country=1, level=3, filler=0x5A)
+    TAIL = bytes(range(0xA0, 0xA0 + 35))
+    CFG_TAIL = b"cfg-tail-bytes!"
+
+    CASES = [
+        # (what, slot file, krt.cfg before, game words, answer, krt.cfg the game finds)
+        ("65-byte slot kept", SLOT, None, "score=450", "y", SLOT),
+        ("100-byte slot kept", SLOT + TAIL, OTHER, "score=450", "y", SLOT),
+        ("65-byte slot dropped", SLOT, OTHER, "score=999", "n", SLOT),
+        ("longer krt.cfg keeps its tail", SLOT, OTHER + CFG_TAIL, "write=keep", "y", SLOT + CFG_TAIL),
+    ]
+
+    def test_slot_is_restored_before_and_stored_after_the_game(self):
+        for what, slot, cfg, words, answer, seen in self.CASES:
+            with self.subTest(what):
+                def build(slot=slot, cfg=cfg, words=words, answer=answer):
+                    s = Scenario().file("ANNA", slot).file("IN.TXT", f"ANNA\r\n{answer}")
+                    if cfg is not None:
+                        s.file("KRT.CFG", cfg)
+                    return s.run(f"KRTRUN {words} < IN.TXT > OUT.TXT")
+
+                def check(r, slot=slot, words=words, answer=answer, seen=seen):
+                    self.assertEqual(r.status["run1"], 0)
+                    self.assertEqual(cfg_seen(game_log(r)), seen)
+                    after = r.file("ANNA")
+                    final_cfg = r.file("KRT.CFG")
+                    if words.startswith("score="):
+                        self.assertEqual(final_cfg, with_score(slot[:RECORD_SIZE], int(words[6:])))
+                    if answer == "y":
+                        # Only the first 65 bytes are rewritten; the file keeps its length.
+                        self.assertEqual(after, final_cfg[:RECORD_SIZE] + slot[RECORD_SIZE:])
+                        self.assertEqual(len(entries(r.file("KRT.SCO"))), 1)
+                    else:
+                        self.assertEqual(after, slot)
+                        self.assertEqual(r.file("KRT.SCO"), b"")
+
+                self.on_each_backend(build, check)
+
+
+class ShortSlot(ShellCase):
+    """A slot of fewer than 65 bytes is no pilot: it and krt.cfg go, and the
+    game starts a fresh one."""
+
+    CASES = [
+        # (slot size, answer)
+        (64, "y"),
+        (64, "n"),
+        (0, "y"),
+    ]
+
+    def test_short_slot_starts_a_fresh_pilot(self):
+        for size, answer in self.CASES:
+            with self.subTest(size=size, answer=answer):
+                def build(size=size, answer=answer):
+                    s = Scenario().file("ANNA", record("Anna", score=50)[:size]).file("KRT.CFG", OTHER)
+                    s.file("IN.TXT", f"ANNA\r\n{answer}")
+                    return s.run("KRTRUN score=60 peek=ANNA < IN.TXT > OUT.TXT")
+
+                def check(r, answer=answer):
+                    log = game_log(r)
+                    self.assertEqual(log["cfg"], "missing")
+                    self.assertEqual(log["peek"], "-1")
+                    if answer == "y":
+                        self.assertEqual(r.file("ANNA"), r.file("KRT.CFG"))
+                        self.assertEqual(r.file("ANNA")[12:19], b"Rookie\0")
+                    else:
+                        self.assertIsNone(r.file("ANNA"))
+                    self.assertEqual(r.status["run1"], 0)
+
+                self.on_each_backend(build, check)
+
+
+class EmptyName(ShellCase):
+    """No name: krt.cfg is left to the game, no question, always kept, no slot."""
+
+    PILOT = record("Zed", score=5, medals=4, country=2, level=2)
+    CASES = [
+        # (what, input file or None for the keyboard)
+        ("empty line", "\r\n"),
+        ("input that ends at once", ""),
+        ("Ctrl-Z at once", "\x1a"),
+        ("Enter at the keyboard", None),
+    ]
+
+    def test_empty_name_plays_the_current_pilot_and_keeps_it(self):
+        for what, typed in self.CASES:
+            with self.subTest(what):
+                def build(typed=typed):
+                    s = Scenario().file("KRT.CFG", self.PILOT)
+                    if typed is None:
+                        s.keys("~")
+                        return s.run("KRTRUN score=640 > OUT.TXT")
+                    return s.file("IN.TXT", typed).run("KRTRUN score=640 < IN.TXT > OUT.TXT")
+
+                def check(r, typed=typed):
+                    self.assertEqual(cfg_seen(game_log(r)), self.PILOT)
+                    self.assertNotIn(KEEP_PROMPT, r.text("OUT.TXT"))
+                    self.assertEqual(r.file("KRT.CFG"), with_score(self.PILOT, 640))
+                    self.assertEqual(entries(r.file("KRT.SCO")), [("Zed", 640, 4, 2)])
+                    left = {n for n in r.files if not n.endswith(".EXE") and not n.startswith("ST_")}
+                    expected = {"KRT.CFG", "KRT.SCO", "KRT.LOG", "OUT.TXT", "T.BAT", "DONE.TXT"}
+                    self.assertEqual(left - {"IN.TXT"}, expected, "a slot file was written")
+                    self.assertEqual(r.status["run1"], 0)
+
+                self.on_each_backend(build, check)
+
+
+class SlotNames(ShellCase):
+    # Seven directories of eight letters and a one-letter file: 64 characters.
+    FOLDERS = "\\".join(f"DIR0000{i}" for i in range(1, 8))
+    NAME = FOLDERS + "\\A"
+
+    def test_name_of_64_characters_is_whole_and_a_longer_one_cut(self):
+        self.assertEqual(len(self.NAME), 64)
+
+        def build():
+            s = Scenario().dir(self.FOLDERS.replace("\\", "/"))
+            s.file("IN1.TXT", self.NAME + "\r\ny")
+            # Cut to the same 64 characters; the rest of the line is dropped, so
+            # the keep question still reads the y of the next line.
+            s.file("IN2.TXT", self.NAME + "BCDEFGHIJ\r\ny")
+            s.run("KRTRUN name=Long score=10 log=ONE.LOG < IN1.TXT > OUT1.TXT")
+            s.run("KRTRUN score=20 log=TWO.LOG < IN2.TXT > OUT2.TXT")
+            return s
+
+        def check(r):
+            where = self.FOLDERS.replace("\\", "/") + "/"
+            self.assertEqual(game_log(r, "ONE.LOG")["cfg"], "missing")
+            first = record("Long", score=10, level=1)
+            self.assertEqual(cfg_seen(game_log(r, "TWO.LOG")), first)
+            self.assertEqual(r.file(where + "A"), with_score(first, 20))
+            self.assertEqual(sorted(n for n in r.files if n.startswith(where)), [where + "A"])
+            self.assertIn(KEEP_PROMPT + "y\r\n", r.text("OUT2.TXT"))
+            self.assertEqual(r.status, {"run1": 0, "run2": 0})
+
+        self.on_each_backend(build, check)
+
+    def test_ctrl_z_ends_the_name(self):
+        slot = record("Anna", score=50)
+
+        def build():
+            s = Scenario().file("ANNA", slot).file("IN.TXT", "ANNA\x1a")
+            return s.run("KRTRUN score=70 < IN.TXT > OUT.TXT")
+
+        def check(r):
+            self.assertEqual(cfg_seen(game_log(r)), slot)
+            # The input ended with the name: no answer, which is not a yes.
+            self.assertIn(KEEP_PROMPT + "\r\n", r.text("OUT.TXT"))
+            self.assertEqual(r.file("ANNA"), slot)
+            self.assertEqual(r.status["run1"], 0)
+
+        self.on_each_backend(build, check)
+
+
+if __name__ == "__main__":
+    unittest.main()
