@@ -1,0 +1,137 @@
+// Program location and the environment: get_path on random environment
+// blocks and program paths under every DOS version, and the PATH lookup in
+// the same blocks, each against a plain model of the rule.
+#include <string.h>
+
+#include <string>
+
+#include "../../common/location.h"
+#include "../../runtime/environment.h"
+#include "../../runtime/host/host.h"
+#include "fuzz_input.h"
+
+extern "C" const char program_name[] = "FUZZ";
+
+namespace {
+
+constexpr size_t block_size = 65536;
+constexpr size_t env_limit = 0x8000;
+uint8_t block[block_size];
+
+struct Location {
+    std::string dir;
+    std::string base;
+};
+
+// The program path behind the strings, cut at the first '.', split at the
+// last backslash before the cut; our own name and the current directory
+// when there is none, and the current directory when the directory leaves
+// no room for krt.sco.
+Location model_location(uint8_t version)
+{
+    const Location fallback{"", program_name};
+    if (version < 3)
+        return fallback;
+    size_t at = 0;
+    if (block[0] == 0) {
+        at = 3;
+    } else {
+        size_t i = 0;
+        while (i < env_limit && at == 0) {
+            if (block[i] != 0)
+                ++i;
+            else if (block[i + 1] == 0)
+                at = i + 4;
+            else
+                i += 2;
+        }
+        if (at == 0)
+            return fallback;
+    }
+    const char* start = reinterpret_cast<const char*>(block + at);
+    const size_t length = strnlen(start, 129);
+    if (length == 0 || length > 128)
+        return fallback;
+    std::string path(start, length);
+    path = path.substr(0, path.find('.'));
+    const size_t slash = path.rfind('\\');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    Location l{path.substr(0, base), path.substr(base, 8)};
+    if (l.base.empty())
+        l.base = program_name;
+    if (l.dir.size() + 7 > 64)
+        l.dir.clear();
+    return l;
+}
+
+size_t model_environment_size()
+{
+    if (block[0] == 0)
+        return 1;
+    for (size_t off = 1; off < env_limit; ++off)
+        if (block[off] == 0 && block[off - 1] == 0)
+            return off + 1;
+    return env_limit;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInput in{data, size};
+    const uint8_t version = in.byte() % 8;
+    const uint8_t shape = in.byte();
+    const uint16_t out_size = in.word() % 300;
+    const std::string bytes = in.rest();
+    memset(block, 0, sizeof block);
+    if (shape == 1 && !bytes.empty()) {
+        // Now and then a long block: the input repeated past 32 KiB, to reach
+        // the scan's limit.
+        for (size_t k = 0; k < 40000; k += bytes.size())
+            memcpy(block + k, bytes.data(), bytes.size() < 40000 - k ? bytes.size() : 40000 - k);
+    } else {
+        memcpy(block, bytes.data(), bytes.size() < block_size ? bytes.size() : block_size);
+    }
+    host::set_environment_block(block, sizeof block);
+    host::set_dos_major_version(version);
+
+    memset(score_file, 0x55, sizeof score_file);
+    memset(filename, 0x55, sizeof filename);
+    get_path();
+    FUZZ_CHECK(memchr(filename, '\0', sizeof filename) != nullptr);
+    FUZZ_CHECK(memchr(score_file, '\0', sizeof score_file) != nullptr);
+    const Location expected = model_location(version);
+    FUZZ_CHECK(filename == expected.base && !expected.base.empty());
+    FUZZ_CHECK(score_file == expected.dir);
+    FUZZ_CHECK(strlen(score_file) + 7 <= 64);
+    text_append(score_file, "krt.sco", sizeof score_file);
+    FUZZ_CHECK(expected.dir + "krt.sco" == score_file);
+
+    const size_t env_size = model_environment_size();
+    FUZZ_CHECK(environment_size() == env_size);
+    // PATH= at the start of one of the strings, its value cut behind the last
+    // ';' that fits when it is too long.
+    std::string value;
+    bool found = false;
+    for (size_t off = 0; off < env_size && block[off] != 0 && !found;) {
+        const char* s = reinterpret_cast<const char*>(block + off);
+        const size_t len = strnlen(s, block_size - off);
+        if (strncmp(s, "PATH=", 5) == 0 && len >= 5) {
+            found = true;
+            value = std::string(s + 5, len - 5);
+        }
+        off += len + 1;
+    }
+    if (found && value.size() + 1 > out_size) {
+        const std::string fits = value.substr(0, out_size == 0 ? 0 : out_size - 1);
+        const size_t semi = fits.rfind(';');
+        value = semi == std::string::npos ? "" : fits.substr(0, semi);
+    }
+    char* out = new char[out_size];
+    const bool got = environment_value("PATH=", out, out_size);
+    FUZZ_CHECK(got == found);
+    if (got && out_size != 0)
+        FUZZ_CHECK(std::string(out) == value);
+    delete[] out;
+    return 0;
+}
