@@ -1,0 +1,189 @@
+"""Many runs of the real programs in one DOSBox session, for the robustness
+tests: each case runs in a folder of its own (C:\\Cn), with its own copy of
+the program, so that its score file, krt.cfg and slots are its alone; the
+game is found along PATH. Standard input, output, the exit status, the
+game's log and the screen dump of case n go to C:\\I, C:\\O, C:\\S, C:\\L and
+C:\\D, so that the case folder holds only what the program left there.
+
+Each case's lines stand in a batch file of their own that the main batch
+CALLs: DOSBox's GOTO reads its batch file from the start, so one long batch
+with a status ladder per run slows down with every run.
+"""
+
+from __future__ import annotations
+
+import concurrent.futures
+import dataclasses
+import re
+import time
+import unittest
+
+from . import bench
+from . import robust_model as model
+from .bench import Scenario, Screen
+from .fixtures import record
+
+LEVELS = [255, 128, 64, 32, 16] + list(range(12, 0, -1))
+PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE")
+
+
+@dataclasses.dataclass
+class Case:
+    n: int
+    what: str
+    folder: str = ""
+    status: int | None = None
+    out: bytes | None = None
+    files: dict[str, bytes] = dataclasses.field(default_factory=dict)  # the case folder's, by upper-case name
+    screen: Screen | None = None
+    log: dict[str, str] | None = None
+
+    def text(self) -> str:
+        assert self.out is not None, f"{self.what}: no output file"
+        return self.out.decode("latin-1")
+
+
+class Batch:
+    def __init__(self, timeout: float = 240.0):
+        self.scenario = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE", "VIDEO.EXE"),
+                                 timeout=timeout)
+        for d in ("I", "O", "S", "L", "D", "B"):
+            self.scenario.dir(d)
+        self.scenario.line("SET PATH=C:\\")
+        self.cases: list[Case] = []
+        self._exe = self.scenario.program_files()
+
+    def add(self, what: str, command: str, files: dict[str, bytes] | None = None, stdin: bytes | None = b"",
+            out: bool = True, screen: bool = False, programs: tuple[str, ...] = PROGRAMS, log: bool = True,
+            before: list[str] = (), folder: str | None = None) -> Case:
+        """One run of command (KRTRUN or KRTTOP and its words) in its folder.
+        stdin None leaves standard input on the console, out False leaves
+        standard output there; with screen, the screen is cleared before the
+        run and dumped after it. before: batch lines run first, in the folder."""
+        n = len(self.cases)
+        case = Case(n, what)
+        self.cases.append(case)
+        folder = folder or f"C{n}"
+        s = self.scenario
+        for exe in programs:
+            s.file(f"{folder}\\{exe}", self._exe[exe])
+        for name, data in (files or {}).items():
+            s.file(f"{folder}\\{name}", data)
+        s.dir(folder)
+        if log and command.upper().startswith("KRTRUN"):
+            command += f" log=C:\\L\\{n}.LOG"
+        if stdin is not None:
+            s.file(f"I\\{n}.TXT", stdin)
+            command += f" < C:\\I\\{n}.TXT"
+        if out:
+            command += f" > C:\\O\\{n}.TXT"
+        lines = ["@ECHO OFF", f"CD \\{folder}", *before]
+        if screen:
+            lines.append("CLS")
+        lines.append(command)
+        for level in LEVELS:
+            lines.append(f"IF ERRORLEVEL {level} GOTO L{level}")
+        lines += ["ECHO 0 > C:\\S\\%d.TXT" % n, "GOTO END"]
+        for level in LEVELS:
+            lines += [f":L{level}", f"ECHO {level} > C:\\S\\{n}.TXT", "GOTO END"]
+        lines.append(":END")
+        if screen:
+            lines.append(f"C:\\SCRDUMP C:\\D\\{n}.SCR")
+        lines.append("CD \\")
+        s.file(f"B\\{n}.BAT", ("\r\n".join(lines) + "\r\n").encode("latin-1"))
+        s.line(f"CALL C:\\B\\{n}.BAT")
+        case.folder = folder
+        return case
+
+    def run(self) -> list[Case]:
+        start = time.monotonic()
+        result = bench.run(self.scenario, "dosbox")
+        self.seconds = time.monotonic() - start
+        files = result.files
+        for case in self.cases:
+            status = files.get(f"S/{case.n}.TXT")
+            case.status = int(status.split()[0]) if status else None
+            case.out = files.get(f"O/{case.n}.TXT")
+            dump = files.get(f"D/{case.n}.SCR")
+            case.screen = Screen.parse(dump) if dump else None
+            log = files.get(f"L/{case.n}.LOG")
+            if log is not None:
+                text = log.decode("latin-1")
+                case.log = dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
+            prefix = case.folder.upper().replace("\\", "/") + "/"
+            case.files = {k[len(prefix):].upper(): v for k, v in files.items()
+                          if k.upper().startswith(prefix) and k[len(prefix):].upper() not in PROGRAMS}
+        return self.cases
+
+
+def cfg_seen(log: dict[str, str] | None) -> bytes | None | str:
+    """krt.cfg as the stand-in game found it: bytes, None when missing, or
+    "not run" when the game never ran."""
+    if log is None:
+        return "not run"
+    value = log["cfg"]
+    if value == "missing":
+        return None
+    count, hex_bytes = value.split(":")
+    return bytes.fromhex(hex_bytes)
+
+
+def model_files(files: dict[str, bytes], slot: str | None = None) -> dict[str, bytes]:
+    """A case folder's files under the model's keys: cfg, sco and the slot."""
+    keys = {"KRT.CFG": "cfg", "KRT.SCO": "sco"}
+    return {keys.get(k.upper(), k.upper()): v for k, v in files.items()}
+
+
+def folder_files(files: dict[str, bytes]) -> dict[str, bytes]:
+    """The model's files under the case folder's names."""
+    names = {"cfg": "KRT.CFG", "sco": "KRT.SCO"}
+    return {names.get(k, k): v for k, v in files.items()}
+
+
+def run_all(batches: list[Batch], workers: int = 3) -> float:
+    """Runs the batches, a few DOSBox sessions side by side; the seconds taken."""
+    start = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        list(pool.map(Batch.run, batches))
+    return time.monotonic() - start
+
+
+class RobustCase(unittest.TestCase):
+    """Checks of a case against the model of the programs."""
+
+    maxDiff = None
+
+    def assertShell(self, case: Case, exp: model.Outcome, attribute: int = 0x07) -> None:
+        """Status, standard output behind the slot prompt, every file in the
+        case folder, the krt.cfg the game found and, when dumped, the screen
+        (cleared to attribute before the run)."""
+        what = case.what
+        self.assertEqual(case.status, exp.status, what)
+        out = case.text()
+        self.assertTrue(out.startswith("\r\nKRTRUN "), f"{what}: {out[:30]!r}")
+        self.assertIn("(your name): ", out, what)
+        self.assertEqual(out.split("(your name): ", 1)[1], exp.out, what)
+        self.assertEqual(case.files, folder_files(exp.files), what)
+        found = exp.game_found[:128] if isinstance(exp.game_found, bytes) else exp.game_found
+        self.assertEqual(cfg_seen(case.log), found, what)
+        if case.screen is not None:
+            want = model.Screen(fill=attribute << 8 | 0x20).show(exp, attribute)
+            cells = case.screen.cells
+            got = [cells[2 * i] | cells[2 * i + 1] << 8 for i in range(25 * 80)]
+            self.assertEqual(got, want.cells, f"{what}: screen")
+            self.assertEqual(case.screen.cursor, (want.row, want.col), f"{what}: cursor")
+
+    def assertViewer(self, case: Case, exp: model.Outcome) -> None:
+        """Status and the whole of standard output; its title's words are free."""
+        self.assertEqual(case.status, exp.status, case.what)
+        out = case.text()
+        if "<title>" in exp.out:
+            found = re.match(r"\r\n\t\t([^\r\n]*Top Ten[^\r\n]*)\r\n\r\n", out)
+            self.assertIsNotNone(found, f"{case.what}: {out[:60]!r}")
+            exp_out = exp.out.replace("<title>", found.group(1))
+        else:
+            exp_out = exp.out
+        self.assertEqual(out, exp_out, case.what)
+
+
+__all__ = ["Batch", "Case", "RobustCase", "cfg_seen", "model_files", "folder_files", "record", "run_all"]

@@ -1,0 +1,115 @@
+"""Slot names in bulk: every kind of name a player might type, each as a new
+name that is kept, as an existing slot of 100 bytes that is kept, and as one
+that is dropped. A name is used as typed; what file it names is DOS's
+business (DOSBox keeps 8 characters of a name and 3 of an extension, drops
+blanks, and refuses devices and some characters), so the table below says
+which file each name gives in DOSBox, or that it gives none; the model of
+the programs says the rest: status, output (the messages show the name as
+typed, up to the 64 characters kept), and every byte of every file."""
+
+from __future__ import annotations
+
+import unittest
+
+from . import robust_model as model
+from .fixtures import entry, record
+from .robust_batch import Batch, RobustCase, model_files, run_all
+
+# (typed, the file it names in the case folder; None: no file can be made;
+#  "cfg" and "sco": krt.cfg and the score file themselves)
+NAMES = [
+    ("A" * 64, "AAAAAAAA"),
+    ("B" * 65, "BBBBBBBB"),
+    ("C" * 200, "CCCCCCCC"),
+    ("D" * 1000, "DDDDDDDD"),
+    ("ANNA SMITH", "ANNASMIT"),
+    ("my pilot", "MYPILOT"),
+    ("TRAIL ", "TRAIL"),
+    (" LEAD", None),
+    ("100%", "100%"),
+    ("%s%s%s%s", "%S%S%S%S"),
+    ("50% %s %d", "50%%S%D"),
+    ("*", "*"),
+    ("?", "?"),
+    ("A*B", "A*B"),
+    ("A?B", "A?B"),
+    ("SAVES\\ANNA", "SAVES/ANNA"),
+    ("SAVES\\..\\BEN", "BEN"),
+    ("{folder}\\SAVES\\BOB", "SAVES/BOB"),
+    ("C:CID", "CID"),
+    ("ANNA.TOOLONG", "ANNA.TOO"),
+    ("LONGNAMEXYZ.ABCD", "LONGNAME.ABC"),
+    ("A.", "A"),
+    ("NODIR\\ANNA", None),
+    ("Q:ANNA", None),
+    ("SAVES", None),
+    ("SAVES\\", None),
+    ("a.b.c", None),
+    (".", None),
+    ("..", None),
+    ("\\", None),
+    ("CON", None),
+    ("con", None),
+    ("NUL", None),
+    ("PRN", None),
+    ("AUX", None),
+    ("nul.txt", None),
+    ("COM1", None),
+    ("LPT1", None),
+    ("a;b", None),
+    ("a|b", None),
+    ("tab\there", None),
+    ("krt.cfg", "cfg"),
+    ("KRT.CFG", "cfg"),
+    ("krt.sco", "sco"),
+]
+
+OLD_CFG = record("Old", score=7) + b"c" * 5
+SLOT = record("Slot", score=40, medals=2) + b"s" * 35
+LIST = entry("Ace", 900) + entry("Bob", 300) + b"x" * 10
+GAME = {"score": "500", "name": "Kept", "medals": "1"}
+
+
+def scenarios(typed: str, target: str | None):
+    """(what, files before, answer): a new name kept, an existing slot kept
+    and dropped; one run for a name that names no file."""
+    base = {"KRT.CFG": OLD_CFG, "KRT.SCO": LIST}
+    yield "new, kept", base, "y"
+    if target is None:
+        return
+    existing = dict(base)
+    if target in ("cfg", "sco"):
+        existing[{"cfg": "KRT.CFG", "sco": "KRT.SCO"}[target]] = SLOT
+    else:
+        existing[target.replace("/", "\\")] = SLOT
+    yield "existing, kept", existing, "Y"
+    yield "existing, dropped", existing, "n"
+
+
+class SlotNames(RobustCase):
+    def test_every_kind_of_name(self):
+        batches = [Batch() for _ in range(3)]
+        plan = []
+        for typed, target in NAMES:
+            for what, files, answer in scenarios(typed, target):
+                b = batches[len(plan) % len(batches)]
+                folder = f"N{len(plan)}"
+                name = typed.replace("{folder}", f"C:\\{folder}")
+                case = b.add(f"{name[:40]!r}: {what}", "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items()),
+                             files, stdin=f"{name}\r\n{answer}".encode("latin-1"), before=["MD SAVES"],
+                             folder=folder)
+                plan.append((name, target, files, answer, case))
+        seconds = run_all(batches)
+        for name, target, files, answer, case in plan:
+            with self.subTest(case.what):
+                key = target or "no file"
+                start = model_files({k.replace("\\", "/"): v for k, v in files.items()})
+                exp = model.shell(start, f"{name}\r\n{answer}".encode("latin-1"), model.standin_game(GAME),
+                                  slot_key=lambda typed, key=key: key,
+                                  refuse={"no file"} if target is None else set())
+                self.assertShell(case, exp)
+        print(f"\nslot names: {len(NAMES)} names, {len(plan)} runs in {seconds:.1f} s")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,53 @@
+"""Damaged score files in bulk: one of every length from 0 to 700 bytes, of
+mixed entries (as the shell writes them, negative scores, text fields
+without a zero byte, control bytes in the texts, random bytes), sorted or
+not, with a partial entry of random bytes behind. For each, KRTTOP prints
+it, then KRTRUN ranks a random kept game into it (tied with a listed entry
+now and then) and shows the list; both are compared with the model of the
+programs: status, output, screen and every byte of every file."""
+
+from __future__ import annotations
+
+import random
+import unittest
+
+from . import robust_model as model
+from .robust_batch import Batch, RobustCase, model_files, run_all
+from .robust_cases import current_record, score_file
+
+LENGTHS = range(0, 701)
+SESSIONS = 4
+
+
+def build() -> tuple[list[Batch], list[tuple]]:
+    batches = [Batch() for _ in range(SESSIONS)]
+    plan = []
+    for length in LENGTHS:
+        rng = random.Random(length)
+        data = score_file(rng, length)
+        rec = current_record(rng, data)
+        files = {"KRT.SCO": data, "KRT.CFG": rec}
+        b = batches[length % SESSIONS]
+        folder = f"L{length}"
+        viewer = b.add(f"KRTTOP, {length}-byte score file", "KRTTOP", files, stdin=None, folder=folder)
+        shell = b.add(f"KRTRUN, {length}-byte score file", "KRTRUN write=keep", files, stdin=b"\r\n",
+                      screen=True, folder=folder)
+        plan.append((length, files, viewer, shell))
+    return batches, plan
+
+
+class ScoreFilesOfEveryLength(RobustCase):
+    def test_both_programs_on_every_length_from_0_to_700(self):
+        batches, plan = build()
+        seconds = run_all(batches)
+        for length, files, viewer, shell in plan:
+            with self.subTest(length=length):
+                start = model_files(files)
+                self.assertViewer(viewer, model.viewer(start))
+                self.assertShell(shell, model.shell(start, b"\r\n", model.standin_game({"write": "keep"})))
+        runs = sum(len(b.cases) for b in batches)
+        print(f"\nscore files: {len(plan)} lengths, {runs} runs in {seconds:.1f} s")
+
+
+if __name__ == "__main__":
+    unittest.main()
