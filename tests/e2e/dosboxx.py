@@ -5,9 +5,9 @@ C: is an in-memory drive that the session fills from a staging directory
 and copies back once the batch has written its marker. Read-only files and
 folders are made unwritable in that file system, which then checks
 permission bits: the same as DOSBox 0.74 run by an ordinary user. The
-engine now and then crashes on its own (a WebAssembly runtime error, at
-start-up or after some dozens of program runs): such a session is started
-again, a bounded number of times, and reported if it keeps crashing.
+engine now and then crashes on its own, a WebAssembly runtime error whose
+odds grow with the machine's load: such a session is started again, a
+bounded number of times, and reported if it keeps crashing.
 """
 
 from __future__ import annotations
@@ -28,13 +28,14 @@ MARKER = "DONE.TXT"
 # The runner writes it once C: is ready: the batch waits for it.
 START = "BENCH.GO"
 ENGINE_CRASH = 70
-ATTEMPTS = 5
+# Under load a third of the sessions can be lost (at start-up, in CLS, in
+# closing a finished program's files): ten tries make a lost scenario rare.
+ATTEMPTS = 10
 
 CONFIG = """\
 [dosbox]
 machine=svga_s3
 memsize=16
-startbanner=false
 [cpu]
 core=normal
 cputype=auto
@@ -118,7 +119,7 @@ def run(scenario: Scenario) -> Result:
                 break
             except EngineCrash as crash:
                 print(f"dosboxx: session {attempt} of {ATTEMPTS} lost to an engine crash: "
-                      f"{crash.args[0]}", file=sys.stderr)
+                      f"{crash.args[0].splitlines()[0]}", file=sys.stderr)
                 if attempt == ATTEMPTS:
                     raise
         return scenario.collect(files, "dosboxx")

@@ -11,6 +11,9 @@
 // fresh session); anything else is a fault of ours.
 "use strict";
 
+// A crash report names the engine functions all the way down.
+Error.stackTraceLimit = 50;
+
 const fs = require("fs");
 const path = require("path");
 
