@@ -45,8 +45,8 @@ class Case:
 
 class Batch:
     def __init__(self, timeout: float = 240.0):
-        self.scenario = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE", "VIDEO.EXE"),
-                                 timeout=timeout)
+        self.scenario = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE", "VIDEO.EXE",
+                                           "ENVRUN.EXE"), timeout=timeout)
         for d in ("I", "O", "S", "L", "D", "B"):
             self.scenario.dir(d)
         self.scenario.line("SET PATH=C:\\")
@@ -55,11 +55,12 @@ class Batch:
 
     def add(self, what: str, command: str, files: dict[str, bytes] | None = None, stdin: bytes | None = b"",
             out: bool = True, screen: bool = False, programs: tuple[str, ...] = PROGRAMS, log: bool = True,
-            before: list[str] = (), folder: str | None = None) -> Case:
+            before: list[str] = (), folder: str | None = None, redirect_first: bool = False) -> Case:
         """One run of command (KRTRUN or KRTTOP and its words) in its folder.
         stdin None leaves standard input on the console, out False leaves
         standard output there; with screen, the screen is cleared before the
-        run and dumped after it. before: batch lines run first, in the folder."""
+        run and dumped after it. before: batch lines run first, in the folder.
+        redirect_first puts the redirections right behind the program."""
         n = len(self.cases)
         case = Case(n, what)
         self.cases.append(case)
@@ -71,27 +72,34 @@ class Batch:
             s.file(f"{folder}\\{name}", data)
         s.dir(folder)
         if log and command.upper().startswith("KRTRUN"):
-            command += f" log=C:\\L\\{n}.LOG"
+            command += f" log=C:\\L\\{n:04d}.LOG"
+        redirect = ""
         if stdin is not None:
-            s.file(f"I\\{n}.TXT", stdin)
-            command += f" < C:\\I\\{n}.TXT"
+            s.file(f"I\\{n:04d}.TXT", stdin)
+            redirect += f" < C:\\I\\{n:04d}.TXT"
         if out:
-            command += f" > C:\\O\\{n}.TXT"
+            redirect += f" > C:\\O\\{n:04d}.TXT"
+        if redirect_first:
+            # Before the words, where an unclosed quote cannot take it in.
+            program, _, words = command.partition(" ")
+            command = program + redirect + (" " + words if words else "")
+        else:
+            command += redirect
         lines = ["@ECHO OFF", f"CD \\{folder}", *before]
         if screen:
             lines.append("CLS")
         lines.append(command)
         for level in LEVELS:
             lines.append(f"IF ERRORLEVEL {level} GOTO L{level}")
-        lines += ["ECHO 0 > C:\\S\\%d.TXT" % n, "GOTO END"]
+        lines += [f"ECHO 0 > C:\\S\\{n:04d}.TXT", "GOTO END"]
         for level in LEVELS:
-            lines += [f":L{level}", f"ECHO {level} > C:\\S\\{n}.TXT", "GOTO END"]
+            lines += [f":L{level}", f"ECHO {level} > C:\\S\\{n:04d}.TXT", "GOTO END"]
         lines.append(":END")
         if screen:
-            lines.append(f"C:\\SCRDUMP C:\\D\\{n}.SCR")
+            lines.append(f"C:\\SCRDUMP C:\\D\\{n:04d}.SCR")
         lines.append("CD \\")
-        s.file(f"B\\{n}.BAT", ("\r\n".join(lines) + "\r\n").encode("latin-1"))
-        s.line(f"CALL C:\\B\\{n}.BAT")
+        s.file(f"B\\{n:04d}.BAT", ("\r\n".join(lines) + "\r\n").encode("latin-1"))
+        s.line(f"CALL C:\\B\\{n:04d}.BAT")
         case.folder = folder
         return case
 
@@ -101,18 +109,18 @@ class Batch:
         self.seconds = time.monotonic() - start
         files = result.files
         for case in self.cases:
-            status = files.get(f"S/{case.n}.TXT")
+            status = files.get(f"S/{case.n:04d}.TXT")
             case.status = int(status.split()[0]) if status else None
-            case.out = files.get(f"O/{case.n}.TXT")
-            dump = files.get(f"D/{case.n}.SCR")
+            case.out = files.get(f"O/{case.n:04d}.TXT")
+            dump = files.get(f"D/{case.n:04d}.SCR")
             case.screen = Screen.parse(dump) if dump else None
-            log = files.get(f"L/{case.n}.LOG")
+            log = files.get(f"L/{case.n:04d}.LOG")
             if log is not None:
                 text = log.decode("latin-1")
                 case.log = dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
             prefix = case.folder.upper().replace("\\", "/") + "/"
             case.files = {k[len(prefix):].upper(): v for k, v in files.items()
-                          if k.upper().startswith(prefix) and k[len(prefix):].upper() not in PROGRAMS}
+                          if k.upper().startswith(prefix) and k.upper().rsplit("/", 1)[-1] not in PROGRAMS}
         return self.cases
 
 

@@ -359,3 +359,51 @@ def standin_game(words: dict[str, str]):
             files["cfg"] = bytes(record[:min(int(write), 80)])
 
     return play
+
+
+def split_arguments(text: str) -> list[str]:
+    """A command tail as the programs split it: blanks and tabs part words,
+    double quotes group them and go, a backslash before a quote gives a quote."""
+    args, i = [], 0
+    while True:
+        while i < len(text) and text[i] in " \t":
+            i += 1
+        if i >= len(text):
+            return args
+        arg, quoted = "", False
+        while i < len(text) and (quoted or text[i] not in " \t"):
+            c = text[i]
+            i += 1
+            if c == "\\" and i < len(text) and text[i] == '"':
+                arg += '"'
+                i += 1
+            elif c == '"':
+                quoted = not quoted
+            else:
+                arg += c
+        args.append(arg)
+
+
+def build_tail(args: list[str]) -> str:
+    """The game's tail: each word behind one blank, whole words while they fit in 126."""
+    tail = ""
+    for a in args:
+        if len(tail) + 1 + len(a) > 126:
+            break
+        tail += " " + a
+    return tail
+
+
+def location(program_path: str, own_name: str) -> tuple[str, str]:
+    """The program directory (ending in a backslash, or empty for the current
+    one) and the base name: cut at the first dot, split at the backslash
+    before it; the current directory when the directory cannot take krt.sco
+    within 64 characters."""
+    if not program_path or len(program_path) > 128:
+        return "", own_name
+    cut = program_path.split(".", 1)[0]
+    slash = cut.rfind("\\")
+    directory, base = cut[:slash + 1], cut[slash + 1:][:8] or own_name
+    if len(directory) + 7 > 64:
+        directory = ""
+    return directory, base
