@@ -34,6 +34,10 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
             if (c != '\r' && stored + 1 < size)
                 buf[stored++] = c;
         }
+        // A device hands over one line per read: what one read gave is the
+        // line even without a line feed (DOSBox's NUL gives zeros for ever).
+        if (device)
+            break;
     }
 done:
     if (size != 0)

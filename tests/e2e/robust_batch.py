@@ -157,9 +157,15 @@ def run_all(batches: list[Batch], workers: int = 3) -> float:
 
 
 class RobustCase(unittest.TestCase):
-    """Checks of a case against the model of the programs."""
+    """Checks of a case against the model of the programs. The batches run on
+    DOSBox 0.74 alone: DOSBox-X in Node keeps a session to a handful of runs."""
 
     maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        if "dosbox" not in bench.backends():
+            raise unittest.SkipTest("bulk runs are for DOSBox 0.74")
 
     def assertShell(self, case: Case, exp: model.Outcome, attribute: int = 0x07) -> None:
         """Status, standard output behind the slot prompt, every file in the

@@ -1,5 +1,5 @@
 // The line input and the key behind it, on input from a file (one byte per
-// read) and from a console (one line per read, as DOS gives it), with
+// read) and from a device (one line per read, as a console gives it), with
 // buffers of every size from 0 up; compared with a plain model of the rule:
 // up to LF or the end, CR dropped, Ctrl-Z ends the input, at most size-1
 // characters kept and the rest of the line dropped.
@@ -25,9 +25,11 @@ struct Expected {
     size_t next; // where the next read starts
 };
 
-// packet_end[i]: where the console read that hands over byte i ends; the
-// rest of a line behind a Ctrl-Z is not read again.
-Expected model_line(const std::string& input, const std::vector<size_t>& packet_end, size_t pos, uint16_t size)
+// packet_end[i]: where the read that hands over byte i ends. A console's
+// read is a whole line, with or without its line feed: what stands in it
+// behind a Ctrl-Z or a line feed is not read again, and the line ends with it.
+Expected model_line(const std::string& input, const std::vector<size_t>& packet_end, bool console, size_t pos,
+                    uint16_t size)
 {
     Expected e{-1, "", pos};
     bool any = false;
@@ -43,6 +45,8 @@ Expected model_line(const std::string& input, const std::vector<size_t>& packet_
             break;
         if (c != '\r' && e.stored.size() + 1 < size)
             e.stored.push_back(c);
+        if (console && e.next == packet_end[here])
+            break;
     }
     e.result = any ? static_cast<int16_t>(e.stored.size()) : -1;
     return e;
@@ -100,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (uint16_t s : sizes) {
         char* buf = new char[s];
         const int16_t got = in_line(buf, s);
-        const Expected e = model_line(input, packet_end, pos, s);
+        const Expected e = model_line(input, packet_end, console, pos, s);
         FUZZ_CHECK(got == e.result);
         if (s != 0) {
             const size_t kept = e.stored.size();

@@ -94,6 +94,18 @@ TEST(LineInput, LongLineNeverOverruns)
     EXPECT_EQ(in.remaining(), 1);
 }
 
+TEST(LineInput, DeviceLineIsOneRead)
+{
+    // A device that never sends a line feed (DOSBox's NUL gives zeros for
+    // ever) ends the line after one read instead of being read for ever.
+    StdinFeed in(std::string(300, 'x'));
+    host::set_handle_is_device(0, true);
+    char buf[65];
+    EXPECT_EQ(in_line(buf, sizeof buf), 64);
+    EXPECT_EQ(in.remaining(), 300 - 130);
+    host::set_handle_is_device(0, false);
+}
+
 TEST(KeyInput, RedirectedKeysAndTheirEnd)
 {
     StdinFeed in(std::string("Y\x03", 2));
