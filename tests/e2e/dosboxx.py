@@ -32,6 +32,8 @@ ENGINE_CRASH = 70
 # closing a finished program's files): ten tries make a lost scenario rare.
 ATTEMPTS = 10
 
+# A parallel port: without one this DOS has no PRN or LPT1 device, which
+# every DOS PC has, and a name such as PRN would be an ordinary file.
 CONFIG = """\
 [dosbox]
 machine=svga_s3
@@ -51,6 +53,8 @@ sbtype=none
 gus=false
 [midi]
 mpu401=none
+[parallel]
+parallel1=file
 [dos]
 xms=true
 ems=true

@@ -102,8 +102,8 @@ class SlotUnusable(FailureCase):
         ("read-only directory", "LOCKED\\ANNA"),
         ("blanks and percent signs", "NO WHERE\\My 50% %s %d pilot"),
     ]
-    # PRN too on DOSBox 0.74; DOSBox-X without a printer has no such device.
-    DEVICES = ["CON", "NUL", "AUX"]
+    # DOSBox-X has PRN and LPT1 only with a parallel port: its backend sets one up.
+    DEVICES = ["CON", "NUL", "AUX", "PRN", "LPT1"]
 
     def scenario(self, names: list[str]) -> Scenario:
         s = Scenario().file("KRT.CFG", OLD).file("RO", SLOT, readonly=True).dir("LOCKED", readonly=True)
