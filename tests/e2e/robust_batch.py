@@ -55,12 +55,14 @@ class Batch:
 
     def add(self, what: str, command: str, files: dict[str, bytes] | None = None, stdin: bytes | None = b"",
             out: bool = True, screen: bool = False, programs: tuple[str, ...] = PROGRAMS, log: bool = True,
-            before: list[str] = (), folder: str | None = None, redirect_first: bool = False) -> Case:
+            before: list[str] = (), folder: str | None = None, redirect_first: bool = False,
+            after: list[str] = ()) -> Case:
         """One run of command (KRTRUN or KRTTOP and its words) in its folder.
         stdin None leaves standard input on the console, out False leaves
         standard output there; with screen, the screen is cleared before the
         run and dumped after it. before: batch lines run first, in the folder.
-        redirect_first puts the redirections right behind the program."""
+        redirect_first puts the redirections right behind the program; after:
+        batch lines run last, back on C:\\."""
         n = len(self.cases)
         case = Case(n, what)
         self.cases.append(case)
@@ -71,7 +73,7 @@ class Batch:
         for name, data in (files or {}).items():
             s.file(f"{folder}\\{name}", data)
         s.dir(folder)
-        if log and command.upper().startswith("KRTRUN"):
+        if log and "KRTRUN" in command.split(" ", 1)[0].upper():
             command += f" log=C:\\L\\{n:04d}.LOG"
         redirect = ""
         if stdin is not None:
@@ -97,7 +99,7 @@ class Batch:
         lines.append(":END")
         if screen:
             lines.append(f"C:\\SCRDUMP C:\\D\\{n:04d}.SCR")
-        lines.append("CD \\")
+        lines += ["C:", "CD \\", *after]
         s.file(f"B\\{n:04d}.BAT", ("\r\n".join(lines) + "\r\n").encode("latin-1"))
         s.line(f"CALL C:\\B\\{n:04d}.BAT")
         case.folder = folder
@@ -107,7 +109,7 @@ class Batch:
         start = time.monotonic()
         result = bench.run(self.scenario, "dosbox")
         self.seconds = time.monotonic() - start
-        files = result.files
+        files = self.result_files = result.files
         for case in self.cases:
             status = files.get(f"S/{case.n:04d}.TXT")
             case.status = int(status.split()[0]) if status else None
@@ -146,6 +148,14 @@ def folder_files(files: dict[str, bytes]) -> dict[str, bytes]:
     """The model's files under the case folder's names."""
     names = {"cfg": "KRT.CFG", "sco": "KRT.SCO"}
     return {names.get(k, k): v for k, v in files.items()}
+
+
+def tally(cases) -> str:
+    """How many runs ended with each exit status, for the figures printed."""
+    counts: dict = {}
+    for c in cases:
+        counts[c.status] = counts.get(c.status, 0) + 1
+    return ", ".join(f"{counts[k]} x {k}" for k in sorted(counts, key=lambda k: (k is None, k)))
 
 
 def run_all(batches: list[Batch], workers: int = 3) -> float:
@@ -200,4 +210,4 @@ class RobustCase(unittest.TestCase):
         self.assertEqual(out, exp_out, case.what)
 
 
-__all__ = ["Batch", "Case", "RobustCase", "cfg_seen", "model_files", "folder_files", "record", "run_all"]
+__all__ = ["Batch", "Case", "RobustCase", "cfg_seen", "model_files", "folder_files", "record", "run_all", "tally"]

@@ -111,13 +111,28 @@ class _End(Exception):
         self.status = status
 
 
+@dataclasses.dataclass
+class Media:
+    """What the files' places refuse, by key: refuse, any open for reading
+    and writing (a device, a read-only file, a missing directory); create, a
+    new file (a read-only directory or medium); delete, deleting (the same);
+    write, every write (a CD-ROM, where DOSBox opens files for writing but
+    writes nothing)."""
+
+    refuse: frozenset = frozenset()
+    create: frozenset = frozenset()
+    delete: frozenset = frozenset()
+    write: frozenset = frozenset()
+
+
 class _Run:
     """One run: the files, the faults and the output so far."""
 
-    def __init__(self, files: dict[str, bytes], faults: dict | None, refuse: set[str]):
+    def __init__(self, files: dict[str, bytes], faults: dict | None, refuse: set[str], media: Media = Media()):
         self.files = dict(files)
         self.faults = dict(faults or {})
-        self.refuse = refuse  # keys that no open can open (devices, read-only, missing directory)
+        self.refuse = set(refuse) | set(media.refuse)
+        self.media = media
         self.seen: dict[tuple[str, str], int] = {}
         self.out: list[str] = []
         self.pos: dict[str, int] = {}
@@ -132,7 +147,7 @@ class _Run:
         if self.fault(op, key) == "fail" or key in self.refuse:
             return False
         if key not in self.files:
-            if not create:
+            if not create or key in self.media.create:
                 return False
             self.files[key] = b""
         self.pos[key] = 0
@@ -150,7 +165,7 @@ class _Run:
 
     def write(self, key: str, data: bytes) -> int:
         kind = self.fault("write", key)
-        if kind == "fail":
+        if kind == "fail" or key in self.media.write:
             return -1
         if kind == "short":
             data = data[:len(data) // 2]
@@ -166,8 +181,10 @@ class _Run:
         self.fault("close", key)
 
     def delete(self, key: str) -> None:
-        if self.fault("delete", key) != "fail" and key not in self.refuse:
-            self.files.pop(key, None)
+        if self.fault("delete", key) != "fail" and key not in self.media.delete and key in self.files:
+            # A read-only file goes too: DOSBox deletes what its folder allows.
+            del self.files[key]
+            self.refuse.discard(key)
 
     def print(self, text: str) -> None:
         self.out.append(text)
@@ -189,12 +206,12 @@ def read_line(stdin: bytes) -> tuple[bytes | None, bytes]:
 
 def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = None, name: str = "KRTRUN",
           slot_key=lambda typed: typed.decode("latin-1"), refuse: set[str] = frozenset(),
-          launch_error: int | None = None) -> Outcome:
+          launch_error: int | None = None, media: Media = Media()) -> Outcome:
     """A run of the shell. files holds "cfg" (krt.cfg), "sco" (the score
     file) and slots under the keys slot_key gives for the typed name. game(files)
     plays the game: it changes files in place. launch_error: the game does not
     start, with this launch error number."""
-    run = _Run(files, faults, set(refuse))
+    run = _Run(files, faults, set(refuse), media)
     rows: list[tuple[str, bool]] = []
     new_best = False
     found: bytes | None | str = "not run"
@@ -231,7 +248,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
         if launch_error is not None:
             error(6)
         found = run.files.get("cfg")
-        game(run.files)
+        game(run.files, run.refuse)
         if not run.open("sco", True):
             error(3)
         data = run.read("sco", ENTRY * LIST)
@@ -281,11 +298,11 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
     return Outcome(status, crlf("".join(run.out)), rows, new_best, run.files, found)
 
 
-def viewer(files: dict[str, bytes], faults: dict | None = None, name: str = "KRTTOP",
-           refuse: set[str] = frozenset()) -> Outcome:
-    """A run of the viewer over files["sco"]. Its title line is not modelled:
-    out holds "<title>" in its place."""
-    run = _Run(files, faults, set(refuse))
+def viewer(files: dict[str, bytes], faults: dict | None = None, name: str = "KRTTOP") -> Outcome:
+    """A run of the viewer over files["sco"], which it only reads (so no
+    medium refuses it). Its title line is not modelled: out holds "<title>"
+    in its place."""
+    run = _Run(files, faults, set())
     if not run.open("sco", False):
         return Outcome(3, crlf(f"\n\n{name}: " + VIEWER_ERROR), [], False, run.files)
     data = run.read("sco", ENTRY * LIST)
@@ -334,12 +351,13 @@ class Screen:
         return self
 
 
-def standin_game(words: dict[str, str]):
+def standin_game(words: dict[str, str], media: Media = Media()):
     """The stand-in game's effect on the files, for the same words as its
     command tail: continues krt.cfg (or a fresh pilot), sets the fields given,
-    writes write=N bytes of its record (65 unless told), or nothing for keep."""
+    writes write=N bytes of its record (65 unless told), or nothing for keep
+    or when media refuses it the file (it creates the file anew each time)."""
 
-    def play(files: dict[str, bytes]) -> None:
+    def play(files: dict[str, bytes], refused: set[str] = frozenset()) -> None:
         record = bytearray(80)
         found = files.get("cfg")
         if found is None:
@@ -355,7 +373,8 @@ def standin_game(words: dict[str, str]):
             elif key in ("medals", "country", "level"):
                 record[{"medals": 48, "country": 51, "level": 52}[key]] = int(value) & 0xFF
         write = words.get("write", "65")
-        if write != "keep":
+        blocked = ("cfg" in refused or "cfg" in media.write) if "cfg" in files else "cfg" in media.create
+        if write != "keep" and not blocked:
             files["cfg"] = bytes(record[:min(int(write), 80)])
 
     return play

@@ -14,7 +14,7 @@ import unittest
 
 from . import robust_model as model
 from .fixtures import entry
-from .robust_batch import Batch, RobustCase, run_all
+from .robust_batch import Batch, RobustCase, run_all, tally
 
 WORD = string.ascii_letters + string.digits + "-_.,:;!#$&()+="
 
@@ -65,7 +65,8 @@ class CommandTails(RobustCase):
                 self.assertEqual(tail_of(shell), model.build_tail(model.split_arguments(own)))
         # DOS hands over at most 126 characters: the shell's own tail reached it.
         self.assertEqual(max(lengths), 126)
-        print(f"\ncommand tails: {len(bodies)} tails, {2 * len(bodies)} runs in {b.seconds:.1f} s")
+        print(f"\ncommand tails: {len(bodies)} tails, {2 * len(bodies)} runs in {b.seconds:.1f} s; status "
+              f"{tally(s for _, s, _, _ in pairs)}")
 
 
 class Environments(RobustCase):
@@ -94,7 +95,7 @@ class Environments(RobustCase):
                     # The game got the environment as it was, in full.
                     self.assertEqual(int(case.log["envsize"]), size)
                     self.assertEqual(set(case.files), {"KRT.CFG", "KRT.SCO"})
-        print(f"\nenvironments: {len(cases)} runs in {b.seconds:.1f} s")
+        print(f"\nenvironments: {len(cases)} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
 
 
 def deep_path(folder: str, length: int, exe: str) -> str:
@@ -174,7 +175,7 @@ class ProgramPaths(RobustCase):
                     scores = {k: v for k, v in run.files.items() if k.endswith("KRT.SCO")}
                     self.assertEqual(list(scores), [sco_here.replace("\\", "/")])
                     self.assertEqual(model.score_of(scores[sco_here.replace("\\", "/")]), 100)
-        print(f"\nprogram paths: {len(paths)} paths, {len(b.cases)} runs in {b.seconds:.1f} s")
+        print(f"\nprogram paths: {len(paths)} paths, {len(b.cases)} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
 
 
 if __name__ == "__main__":

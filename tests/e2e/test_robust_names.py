@@ -13,7 +13,7 @@ import unittest
 
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, model_files, run_all
+from .robust_batch import Batch, RobustCase, model_files, run_all, tally
 
 # (typed, the file it names in the case folder; None: no file can be made;
 #  "cfg" and "sco": krt.cfg and the score file themselves)
@@ -108,7 +108,8 @@ class SlotNames(RobustCase):
                                   slot_key=lambda typed, key=key: key,
                                   refuse={"no file"} if target is None else set())
                 self.assertShell(case, exp)
-        print(f"\nslot names: {len(NAMES)} names, {len(plan)} runs in {seconds:.1f} s")
+        print(f"\nslot names: {len(NAMES)} names, {len(plan)} runs in {seconds:.1f} s; status "
+              f"{tally(p[-1] for p in plan)}")
 
 
 if __name__ == "__main__":

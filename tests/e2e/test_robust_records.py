@@ -11,7 +11,7 @@ import unittest
 
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, model_files, run_all
+from .robust_batch import Batch, RobustCase, model_files, run_all, tally
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
 AFTER = [None] + list(range(0, 71))  # None: the game leaves no krt.cfg
@@ -54,7 +54,7 @@ class GameRecords(RobustCase):
             with self.subTest(case.what):
                 exp = model.shell(model_files(files), typed, model.standin_game(words))
                 self.assertShell(case, exp)
-        print(f"\ngame records: {len(plan)} runs in {seconds:.1f} s")
+        print(f"\ngame records: {len(plan)} runs in {seconds:.1f} s; status {tally(p[-1] for p in plan)}")
 
 
 if __name__ == "__main__":

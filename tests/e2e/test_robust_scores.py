@@ -12,7 +12,7 @@ import random
 import unittest
 
 from . import robust_model as model
-from .robust_batch import Batch, RobustCase, model_files, run_all
+from .robust_batch import Batch, RobustCase, model_files, run_all, tally
 from .robust_cases import current_record, score_file
 
 LENGTHS = range(0, 701)
@@ -46,7 +46,8 @@ class ScoreFilesOfEveryLength(RobustCase):
                 self.assertViewer(viewer, model.viewer(start))
                 self.assertShell(shell, model.shell(start, b"\r\n", model.standin_game({"write": "keep"})))
         runs = sum(len(b.cases) for b in batches)
-        print(f"\nscore files: {len(plan)} lengths, {runs} runs in {seconds:.1f} s")
+        print(f"\nscore files: {len(plan)} lengths, {runs} runs in {seconds:.1f} s; status "
+              f"{tally(c for b in batches for c in b.cases)}")
 
 
 if __name__ == "__main__":
