@@ -52,7 +52,8 @@ void out_flush();
 
 // Reads one line: up to LF or end of input; CR dropped; Ctrl-Z ends input.
 // Stores at most size-1 characters and a NUL, reads and drops the rest of the
-// line, and reads no byte past its end. Returns the count stored, or -1 when
+// line, and reads no byte past its end. Returns the length of the text stored
+// (a NUL byte ends it), or -1 when
 // the input ended (or Ctrl-Z came) before any byte.
 int16_t in_line(char* buf, uint16_t size);
 // Reads one key without echo and without Ctrl-C check (extended keys give 0,

@@ -42,7 +42,9 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
 done:
     if (size != 0)
         buf[stored] = '\0';
-    return any ? static_cast<int16_t>(stored) : -1;
+    // The line is a text: a NUL byte in it (DOSBox's NUL device reads as
+    // zeros) ends it, so the count is that of the text, not of the bytes.
+    return any ? static_cast<int16_t>(text_length(buf)) : -1;
 }
 
 int16_t in_key()

@@ -52,7 +52,7 @@ TEST(Stdout, ExitWritesOutWhatIsPending)
 }
 
 struct LineCase {
-    const char* input;
+    std::string input;
     uint16_t size;
     int16_t result;
     const char* line;
@@ -61,17 +61,20 @@ struct LineCase {
 
 TEST(LineInput, ReadsOneLineAndNothingPastIt)
 {
+    using namespace std::string_literals;
     const LineCase cases[] = {
-        {"anna\r\ny", 65, 4, "anna", 1},
-        {"anna\ny", 65, 4, "anna", 1},
-        {"\r\ny", 65, 0, "", 1},
-        {"a\rb\r\n", 65, 2, "ab", 0},
-        {"tail", 65, 4, "tail", 0},            // the end of input ends the line
-        {"ab\x1A" "cd\n", 65, 2, "ab", 3},     // Ctrl-Z counts as the end
-        {"", 65, -1, "", 0},                   // nothing at all
-        {"\x1A", 65, -1, "", 0},
-        {"abcdefgh\ny", 5, 4, "abcd", 1},      // cut, the rest of the line dropped
-        {"50% *?.x y\n", 65, 10, "50% *?.x y", 0},
+        {"anna\r\ny"s, 65, 4, "anna", 1},
+        {"anna\ny"s, 65, 4, "anna", 1},
+        {"\r\ny"s, 65, 0, "", 1},
+        {"a\rb\r\n"s, 65, 2, "ab", 0},
+        {"tail"s, 65, 4, "tail", 0},            // the end of input ends the line
+        {"ab\x1A" "cd\n"s, 65, 2, "ab", 3},     // Ctrl-Z counts as the end
+        {""s, 65, -1, "", 0},                   // nothing at all
+        {"\x1A"s, 65, -1, "", 0},
+        {"abcdefgh\ny"s, 5, 4, "abcd", 1},      // cut, the rest of the line dropped
+        {"50% *?.x y\n"s, 65, 10, "50% *?.x y", 0},
+        {"\0\0\0\n"s, 65, 0, "", 0},            // zero bytes are no name
+        {"ab\0cd\ny"s, 65, 2, "ab", 1},
     };
     for (const LineCase& c : cases) {
         StdinFeed in(c.input);
