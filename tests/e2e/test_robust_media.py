@@ -209,10 +209,11 @@ class StandardStreams(MediaCase):
                 exp = model.shell(as_model(start_files()), typed, model.standin_game(GAME),
                                   slot_key=lambda t: t.decode())
                 self.assertMatches(case, exp)
-        # NUL gives zero bytes: the name is 64 of them, which names no file.
-        self.assertEqual(nul.status, 4)
-        self.assertTrue(nul.text().endswith("(your name): \r\n\r\nKRTRUN: Error opening/creating  save file.\r\n"))
-        self.assertEqual(nul.files, as_folder(as_model(start_files())))
+        # DOSBox's NUL reads as zero bytes, which end the name at once: no
+        # slot, as input that ends at once.
+        with self.subTest("input from NUL"):
+            exp = model.shell(as_model(start_files()), b"", model.standin_game(GAME), slot_key=lambda t: t.decode())
+            self.assertMatches(nul, exp)
         print(f"\nstandard input: {len(cases) + 1} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
 
     def test_output_to_nul_and_unwritable_places(self):
