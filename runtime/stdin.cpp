@@ -44,7 +44,8 @@ done:
         buf[stored] = '\0';
     // The line is a text: a NUL byte in it (DOSBox's NUL device reads as
     // zeros) ends it, so the count is that of the text, not of the bytes.
-    return any ? static_cast<int16_t>(text_length(buf)) : -1;
+    // A buffer of no bytes holds no text, and no NUL to end one.
+    return any ? static_cast<int16_t>(size != 0 ? text_length(buf) : 0) : -1;
 }
 
 int16_t in_key()

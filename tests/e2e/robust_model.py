@@ -225,7 +225,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
     typed_text = ""
     try:
         line, rest = read_line(stdin)
-        typed = (line or b"")[:64]
+        typed = (line or b"")[:64].split(b"\0")[0]  # a NUL byte ends the name
         typed_text = typed.decode("latin-1")
         sf = len(typed)
         slot = slot_key(typed) if sf else None

@@ -2,7 +2,7 @@
 // read) and from a device (one line per read, as a console gives it), with
 // buffers of every size from 0 up; compared with a plain model of the rule:
 // up to LF or the end, CR dropped, Ctrl-Z ends the input, at most size-1
-// characters kept and the rest of the line dropped.
+// characters kept and the rest of the line dropped, a NUL ends the text.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -48,7 +48,10 @@ Expected model_line(const std::string& input, const std::vector<size_t>& packet_
         if (console && e.next == packet_end[here])
             break;
     }
-    e.result = any ? static_cast<int16_t>(e.stored.size()) : -1;
+    // The count is that of the text: a NUL byte ends it.
+    e.result = any ? static_cast<int16_t>(e.stored.find('\0') == std::string::npos ? e.stored.size()
+                                                                                   : e.stored.find('\0'))
+                   : -1;
     return e;
 }
 
