@@ -89,6 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // the scan's limit.
         for (size_t k = 0; k < 40000; k += bytes.size())
             memcpy(block + k, bytes.data(), bytes.size() < 40000 - k ? bytes.size() : 40000 - k);
+    } else if (shape % 4 == 2) {
+        // A well-formed block whose program path is made of the input: many
+        // backslashes and a few dots, of any length up to and past 128.
+        const char head[] = "COMSPEC=C:\\COMMAND.COM\0\0\1\0";
+        memcpy(block, head, sizeof head - 1);
+        size_t at = sizeof head - 1;
+        // Its length from the first byte, its characters the input over and over.
+        const size_t length = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]) % 140;
+        for (size_t k = 0; k < length; ++k) {
+            const uint8_t b = static_cast<uint8_t>(bytes.size() > 1 ? bytes[1 + k % (bytes.size() - 1)] : bytes[0]);
+            block[at++] = static_cast<uint8_t>(b % 9 == 0 ? '\\' : b % 31 == 1 ? '.' : 'A' + b % 26);
+        }
     } else {
         memcpy(block, bytes.data(), bytes.size() < block_size ? bytes.size() : block_size);
     }

@@ -78,11 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     record.resize(65, '\0');
     const std::string file = in.bytes(700);
 
-    // A current entry tied with a listed one: its score, and maybe its
-    // medals, level number and name.
+    // A current entry tied with a listed one: the one where the position
+    // search stops for a score drawn from the input (the list may be in any
+    // order), or any one; its score, and maybe its medals, level number and
+    // name.
     const size_t whole = file.size() / entry_size < 10 ? file.size() / entry_size : 10;
     if ((flags & 1) && whole > 0) {
-        const std::string e = file.substr(((flags >> 4) % whole) * entry_size, entry_size);
+        size_t k = (flags >> 4) % whole;
+        if (flags & 0x80) {
+            const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(record[44]) | static_cast<uint8_t>(record[45]) << 8);
+            k = 0;
+            while (k + 1 < whole && entry_score(file.substr(k * entry_size, entry_size)) > s)
+                ++k;
+        }
+        const std::string e = file.substr(k * entry_size, entry_size);
         record[44] = e[56];
         record[45] = e[57];
         if (flags & 2) {
