@@ -25,6 +25,9 @@ from .dosbox import Hang
 RUNNER = pathlib.Path(__file__).with_name("dosboxx_run.js")
 LIBRARY = ROOT / "node_modules" / "emulators" / "dist"
 MARKER = "DONE.TXT"
+# The folder of the session's file system that is C:, named as in the DOSBox
+# backend, so that a batch's MOUNT of c/NAME finds the same folder.
+ROOT_DIR = "c"
 # The runner writes it once C: is ready: the batch waits for it.
 START = "BENCH.GO"
 ENGINE_CRASH = 70
@@ -72,7 +75,7 @@ def _host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
 
 
 def _autoexec() -> list[str]:
-    return ["mount c .", "c:", ":wait", f"if not exist {START} goto wait", f"del {START}", "T.BAT"]
+    return [f"mount c {ROOT_DIR}", "c:", ":wait", f"if not exist {START} goto wait", f"del {START}", "T.BAT"]
 
 
 def _session(scenario: Scenario, top: pathlib.Path) -> dict[str, bytes]:
@@ -111,6 +114,7 @@ def run(scenario: Scenario) -> Result:
         job = {
             "conf": CONFIG + "\n".join(_autoexec()) + "\n",
             "drive": str(drive),
+            "root": ROOT_DIR,
             "readonly": sorted(n.replace("\\", "/") for n in scenario.readonly | scenario.readonly_dirs),
             "start": START,
             "marker": MARKER,

@@ -1,10 +1,11 @@
 // Runs one DOSBox-X session headless in Node, for the test bench:
 //   node dosboxx_run.js JOB
-// JOB is a JSON file: conf (DOSBox-X config text, whose [autoexec] mounts C:,
-// waits for the file start, then runs the batch), drive (a folder whose
-// files and folders go on C:), readonly (paths on C: to make unwritable), start, marker
-// and out. Once the file marker shows up on C:, every file on C: is copied
-// into out and the session stops. The emulator never ends by itself: its
+// JOB is a JSON file: conf (DOSBox-X config text, whose [autoexec] mounts
+// the folder root as C:, waits for the file start, then runs the batch),
+// drive (a host folder whose files and folders go into root), readonly
+// (paths on C: to make unwritable), start, marker and out. Once the file
+// marker shows up on C:, every file on C: is copied into out and the
+// session stops. The emulator never ends by itself: its
 // EXIT does not stop it.
 //
 // Exit status: 0 done; 70 the emulator engine itself crashed (worth a
@@ -19,8 +20,6 @@ const path = require("path");
 
 const ENGINE_CRASH = 70;
 const POLL_MS = 50;
-// The session's own files: the config the library writes beside ours.
-const PRIVATE_DIR = ".jsdos";
 
 function crashed(error) {
     const engine = error instanceof WebAssembly.RuntimeError;
@@ -30,32 +29,33 @@ function crashed(error) {
 process.on("uncaughtException", crashed);
 process.on("unhandledRejection", crashed);
 
-// Every file and folder under root, by path relative to it.
-function hostTree(root, rel = "", tree = { files: [], folders: [] }) {
+// Every file and folder under the host folder root, as paths in the folder
+// into of the session's file system.
+function hostTree(root, into, rel = "", tree = { files: [], folders: [into] }) {
     for (const entry of fs.readdirSync(path.join(root, rel), { withFileTypes: true })) {
         const name = rel ? rel + "/" + entry.name : entry.name;
         if (entry.isDirectory()) {
-            tree.folders.push(name);
-            hostTree(root, name, tree);
+            tree.folders.push(into + "/" + name);
+            hostTree(root, into, name, tree);
         } else {
             // An exact-size copy: the library sends .buffer, and a Buffer from
             // readFileSync may be a slice of a bigger pool.
-            tree.files.push({ path: name, contents: new Uint8Array(fs.readFileSync(path.join(root, name))) });
+            const contents = new Uint8Array(fs.readFileSync(path.join(root, name)));
+            tree.files.push({ path: into + "/" + name, contents });
         }
     }
     return tree;
 }
 
+// Every file under a node of the session's file system tree, with its size.
 function dosFiles(node, rel = "") {
     const found = [];
     for (const child of node.nodes || []) {
         const name = rel ? rel + "/" + child.name : child.name;
-        if (child.nodes !== null) {
-            if (name !== PRIVATE_DIR)
-                found.push(...dosFiles(child, name));
-        } else {
+        if (child.nodes !== null)
+            found.push(...dosFiles(child, name));
+        else
             found.push({ name, size: child.size });
-        }
     }
     return found;
 }
@@ -83,14 +83,14 @@ async function main() {
     const emulators = global.emulators;
     emulators.pathPrefix = dist;
 
-    const tree = hostTree(job.drive);
+    const tree = hostTree(job.drive, job.root);
     const ci = await emulators.dosboxXNode([{ dosboxConf: job.conf, jsdosConf: { version: "8.4.2" } },
                                             ...tree.files]);
-    finishDrive(ci, tree.folders, job.readonly);
-    await ci.fsWriteFile(job.start, new Uint8Array([13, 10]));
+    finishDrive(ci, tree.folders, job.readonly.map((name) => job.root + "/" + name));
+    await ci.fsWriteFile(job.root + "/" + job.start, new Uint8Array([13, 10]));
     let files;
     for (;;) {
-        files = dosFiles(await ci.fsTree());
+        files = dosFiles((await ci.fsTree()).nodes.find((node) => node.name === job.root));
         // The marker is written by one ECHO: once it holds bytes, every
         // command before it has ended and closed its files.
         if (files.some((f) => f.name.toUpperCase() === marker && f.size > 0))
@@ -100,7 +100,7 @@ async function main() {
     for (const f of files) {
         const target = path.join(job.out, ...f.name.split("/"));
         fs.mkdirSync(path.dirname(target), { recursive: true });
-        fs.writeFileSync(target, await ci.fsReadFile(f.name));
+        fs.writeFileSync(target, await ci.fsReadFile(job.root + "/" + f.name));
     }
     await ci.exit();
     process.exit(0);
