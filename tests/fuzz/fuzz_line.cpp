@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint16_t sizes[4];
     for (uint16_t& s : sizes)
         s = in.byte() % 140;
-    const std::string input = in.bytes(2000);
+    std::string input = in.bytes(2000);
 
     if (null_out < 0)
         null_out = open("/dev/null", O_WRONLY);
@@ -82,7 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // characters and CR LF: each line, or piece of one, is one packet.
         int pair[2];
         FUZZ_CHECK(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair) == 0);
-        for (size_t p = 0; p < input.size();) {
+        // Four lines are read at most: sixteen packets are plenty, and more
+        // would fill the socket.
+        size_t packets = 0;
+        for (size_t p = 0; p < input.size(); ++packets) {
+            if (packets == 16) {
+                input.resize(p);
+                break;
+            }
             size_t end = input.find('\n', p);
             end = end == std::string::npos ? input.size() : end + 1;
             if (end - p > 129)
