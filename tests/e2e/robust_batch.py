@@ -107,9 +107,8 @@ class Batch:
 
     def run(self) -> list[Case]:
         start = time.monotonic()
-        result = bench.run(self.scenario, "dosbox")
+        files = self.result_files = run_scenario(self.scenario, backend())
         self.seconds = time.monotonic() - start
-        files = self.result_files = result.files
         for case in self.cases:
             status = files.get(f"S/{case.n:04d}.TXT")
             case.status = int(status.split()[0]) if status else None
@@ -158,6 +157,40 @@ def tally(cases) -> str:
     return ", ".join(f"{counts[k]} x {k}" for k in sorted(counts, key=lambda k: (k is None, k)))
 
 
+# DOSBox-X in Node loses more sessions to engine crashes the more programs a
+# session runs: there a batch runs as a chain of short sessions, each one
+# starting from the files the one before left behind.
+CALLS_PER_SESSION = {"dosbox": None, "dosboxx": 8}
+LEFT_BY_BENCH = {"T.BAT", "DONE.TXT"}
+
+
+def backend() -> str:
+    """The one backend bulk runs take (KRT_BACKENDS)."""
+    names = bench.backends()
+    if len(names) != 1:
+        raise unittest.SkipTest("bulk runs take one backend at a time: set KRT_BACKENDS to one")
+    return names[0]
+
+
+def run_scenario(scenario: Scenario, backend: str) -> dict[str, bytes]:
+    """Runs a batch's scenario: in each session its other lines (SET, MOUNT),
+    then its next CALL lines, in as many sessions as the backend needs; the
+    files left behind."""
+    per = CALLS_PER_SESSION[backend]
+    if per is None:
+        return bench.run(scenario, backend).files
+    calls = [line for line in scenario.lines if line.startswith("CALL ")]
+    head = [line for line in scenario.lines if not line.startswith("CALL ")]
+    files = dict(scenario.files)
+    for first in range(0, len(calls), per):
+        part = Scenario(files=files, lines=head + calls[first:first + per], readonly=scenario.readonly,
+                        dirs=scenario.dirs, readonly_dirs=scenario.readonly_dirs, programs=scenario.programs,
+                        timeout=scenario.timeout)
+        left = bench.run(part, backend).files
+        files = {name: data for name, data in left.items() if name not in LEFT_BY_BENCH}
+    return files
+
+
 def run_all(batches: list[Batch], workers: int = 3) -> float:
     """Runs the batches, a few DOSBox sessions side by side; the seconds taken."""
     start = time.monotonic()
@@ -167,15 +200,14 @@ def run_all(batches: list[Batch], workers: int = 3) -> float:
 
 
 class RobustCase(unittest.TestCase):
-    """Checks of a case against the model of the programs. The batches run on
-    DOSBox 0.74 alone: DOSBox-X in Node keeps a session to a handful of runs."""
+    """Checks of a case against the model of the programs, on the one
+    backend KRT_BACKENDS names."""
 
     maxDiff = None
 
     @classmethod
     def setUpClass(cls):
-        if "dosbox" not in bench.backends():
-            raise unittest.SkipTest("bulk runs are for DOSBox 0.74")
+        backend()
 
     def assertShell(self, case: Case, exp: model.Outcome, attribute: int = 0x07) -> None:
         """Status, standard output behind the slot prompt, every file in the

@@ -24,7 +24,7 @@ import unittest
 
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, cfg_seen, run_all, tally
+from .robust_batch import Batch, RobustCase, backend, cfg_seen, run_all, tally
 
 CFG = record("Old", score=7) + b"c" * 5
 SLOT = record("Slot", score=40, medals=2) + b"s" * 35
@@ -33,6 +33,11 @@ GAME = {"score": "500", "name": "Kept"}
 WORDS = " ".join(f"{k}={v}" for k, v in GAME.items())
 TYPED = [("no name", b"\r\n"), ("new name", b"NEW\r\ny"), ("slot kept", b"SLOT\r\nY"), ("slot dropped", b"SLOT\r\nn")]
 PARTS = ["slot", "cfg", "sco", "prog", "cwd"]
+
+
+def mount() -> str:
+    """The DOS's own MOUNT: DOSBox keeps it in Z:\\, DOSBox-X in Z:\\SYSTEM."""
+    return {"dosbox": "Z:\\MOUNT", "dosboxx": "Z:\\SYSTEM\\MOUNT"}[backend()]
 
 
 def media_for(readonly: set[str]) -> model.Media:
@@ -166,8 +171,8 @@ class CdRom(MediaCase):
                 if not cwd_cd:
                     s.dir(f"W{n}")
                 case = b.add(f"{layout}, {what}", f"{prog}KRTRUN {WORDS}", stdin=typed, programs=(), folder=cd,
-                             before=[f"Z:\\MOUNT {letter} c/{cd} -t cdrom > NUL", cwd[:2], f"CD {cwd[2:]}"],
-                             after=[f"Z:\\MOUNT -u {letter} > NUL"])
+                             before=[f"{mount()} {letter} c/{cd} -t cdrom > NUL", cwd[:2], f"CD {cwd[2:]}"],
+                             after=[f"{mount()} -u {letter} > NUL"])
                 plan.append((prog_cd, cwd_cd, typed, cd, prog, cwd, case))
         b.run()
         files_all = b.result_files
@@ -221,7 +226,7 @@ class StandardStreams(MediaCase):
         b.scenario.dir("RO", readonly=True)
         b.scenario.file("ROFILE.TXT", b"kept", readonly=True)
         b.scenario.dir("CDY")
-        b.scenario.line("Z:\\MOUNT Y c/CDY -t cdrom > NUL")
+        b.scenario.line(f"{mount()} Y c/CDY -t cdrom > NUL")
         places = ["NUL", "C:\\RO\\OUT.TXT", "C:\\ROFILE.TXT", "Y:\\OUT.TXT"]
         plan = []
         for place in places:
