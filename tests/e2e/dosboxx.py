@@ -31,8 +31,8 @@ ROOT_DIR = "c"
 # The runner writes it once C: is ready: the batch waits for it.
 START = "BENCH.GO"
 ENGINE_CRASH = 70
-# Under load a third of the sessions can be lost (at start-up, in CLS, in
-# closing a finished program's files): ten tries make a lost scenario rare.
+# Sessions of a few program runs are lost now and then, long ones often (see
+# dosboxx_run.js): ten tries make a lost scenario rare.
 ATTEMPTS = 10
 
 # A parallel port: without one this DOS has no PRN or LPT1 device, which

@@ -19,6 +19,18 @@ const fs = require("fs");
 const path = require("path");
 
 const ENGINE_CRASH = 70;
+
+// The engine pauses to let Node run (take messages, draw frames) whenever 24
+// ms of Date.now() have passed since its last pause. A pause can land inside
+// DOS code that does not survive it (its shell's CLS, the closing of a
+// finished program's files), and the engine crashes: the busier the machine,
+// the more often. Headless, nothing needs pauses that often: Date.now() runs
+// 50 times slower here, from the real time at start, so the engine pauses
+// about every 1.2 s. The emulation keeps its time by performance.now().
+const CLOCK_SLOWDOWN = 50;
+const realNow = Date.now;
+const startedAt = realNow();
+Date.now = () => startedAt + Math.floor((realNow() - startedAt) / CLOCK_SLOWDOWN);
 const POLL_MS = 50;
 
 function crashed(error) {
