@@ -35,18 +35,18 @@ void read_environment()
     if (environment_read)
         return;
     environment_read = true;
-    const char* spec = getenv("KRT_FAULT");
-    while (spec != nullptr && *spec != '\0') {
+    const char* plan_text = getenv("KRT_FAULT");
+    while (plan_text != nullptr && *plan_text != '\0') {
         char* end;
-        const unsigned long n = strtoul(spec, &end, 10);
-        if (end == spec || *end != ':')
+        const unsigned long n = strtoul(plan_text, &end, 10);
+        if (end == plan_text || *end != ':')
             break;
         if (strncmp(end + 1, "fail", 4) == 0)
             add(static_cast<uint32_t>(n), fault::fail);
         else if (strncmp(end + 1, "short", 5) == 0)
             add(static_cast<uint32_t>(n), fault::short_count);
         const char* comma = strchr(end, ',');
-        spec = comma != nullptr ? comma + 1 : nullptr;
+        plan_text = comma != nullptr ? comma + 1 : nullptr;
     }
 }
 

@@ -32,7 +32,7 @@ LIST = entry("Ace", 900) + entry("Bob", 300) + b"x" * 10
 GAME = {"score": "500", "name": "Kept"}
 WORDS = " ".join(f"{k}={v}" for k, v in GAME.items())
 TYPED = [("no name", b"\r\n"), ("new name", b"NEW\r\ny"), ("slot kept", b"SLOT\r\nY"), ("slot dropped", b"SLOT\r\nn")]
-PARTS = ["slot", "cfg", "sco", "prog", "cwd"]
+PLACES = ["slot", "cfg", "sco", "prog", "cwd"]
 
 
 def mount() -> str:
@@ -43,7 +43,7 @@ def mount() -> str:
 def media_for(readonly: set[str]) -> model.Media:
     """What DOS refuses when these are read-only: a read-only file cannot be
     opened for writing; in a read-only folder nothing is created or deleted."""
-    refuse = {k for k, part in (("SLOT", "slot"), ("cfg", "cfg"), ("sco", "sco")) if part in readonly}
+    refuse = {k for k, place in (("SLOT", "slot"), ("cfg", "cfg"), ("sco", "sco")) if place in readonly}
     in_cwd = {"SLOT", "NEW", "cfg"} if "cwd" in readonly else set()
     in_prog = {"sco"} if "prog" in readonly else set()
     return model.Media(refuse=frozenset(refuse), create=frozenset(in_cwd | in_prog),
@@ -70,13 +70,13 @@ def as_folder(files: dict[str, bytes]) -> dict[str, bytes]:
 class MediaCase(RobustCase):
     def add_shell(self, b: Batch, what: str, files: dict[str, bytes], stdin: bytes | None,
                   readonly: set[str] = frozenset(), out: bool = True, redirect: str = "") -> object:
-        """KRTRUN from PROG, run in the case folder; readonly names parts of PARTS."""
+        """KRTRUN from PROG, run in the case folder; readonly names places of PLACES."""
         folder = f"M{len(b.cases)}"
         case = b.add(what, f"PROG\\KRTRUN {WORDS}" + redirect, files, stdin=stdin, out=out,
                      programs=(), folder=folder)
         b.scenario.file(f"{folder}\\PROG\\KRTRUN.EXE", b._exe["KRTRUN.EXE"])
-        for part, name in (("slot", "SLOT"), ("cfg", "KRT.CFG"), ("sco", "PROG\\KRT.SCO")):
-            if part in readonly and name in files:
+        for place, name in (("slot", "SLOT"), ("cfg", "KRT.CFG"), ("sco", "PROG\\KRT.SCO")):
+            if place in readonly and name in files:
                 b.scenario.readonly.add(f"{folder}\\{name}")
         if "prog" in readonly:
             b.scenario.readonly_dirs.add(f"{folder}\\PROG")
@@ -100,8 +100,8 @@ class ReadOnly(MediaCase):
     def test_every_combination_of_read_only_files_and_folders(self):
         batches = [Batch() for _ in range(3)]
         plan = []
-        for n in range(len(PARTS) + 1):
-            for readonly in itertools.combinations(PARTS, n):
+        for n in range(len(PLACES) + 1):
+            for readonly in itertools.combinations(PLACES, n):
                 for what, typed in TYPED:
                     for sco in (True, False) if "sco" not in readonly else (True,):
                         b = batches[len(plan) % len(batches)]

@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string width_text;
         for (uint8_t k = 0; k < digits; ++k)
             width_text += static_cast<char>('0' + (k == 0 ? 1 + in.byte() % 9 : in.byte() % 10));
-        const std::string spec = std::string("%") + (left ? "-" : "") + width_text;
+        const std::string head = std::string("%") + (left ? "-" : "") + width_text;
         if (digits == 5) {
             // The width stops growing at four digits: the fifth and the
             // letter behind it are plain text.
-            fmt += spec + "d";
-            expected += spec + "d";
+            fmt += head + "d";
+            expected += head + "d";
             continue;
         }
         const uint32_t width = width_text.empty() ? 0 : static_cast<uint32_t>(atoi(width_text.c_str()));
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             args[used] = null ? 0 : reinterpret_cast<intptr_t>(strings[used].c_str());
             ++used;
-            fmt += spec + precision + "s";
+            fmt += head + precision + "s";
             expected += padded(text, width, left);
             break;
         }
         case 1: {
             const char c = static_cast<char>(in.byte() | 1); // never NUL
             args[used++] = c;
-            fmt += spec + "c";
+            fmt += head + "c";
             expected += padded(std::string(1, c), width, left);
             break;
         }
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 3: {
             const int32_t v = in.int32();
             args[used++] = v;
-            fmt += spec + "d";
+            fmt += head + "d";
             expected += padded(std::to_string(v), width, left);
             break;
         }
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default: {
             // A letter that is no conversion: shown as it stands.
             const char c = "xlqu#"[in.byte() % 5];
-            fmt += spec + c;
-            expected += spec + c;
+            fmt += head + c;
+            expected += head + c;
             break;
         }
         }

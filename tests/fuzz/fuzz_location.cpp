@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (shape % 4 == 2) {
         // A well-formed block whose program path is made of the input: many
         // backslashes and a few dots, of any length up to and past 128.
-        const char head[] = "COMSPEC=C:\\COMMAND.COM\0\0\1\0";
+        const char head[] = "PROMPT=$P$G\0\0\1\0";
         memcpy(block, head, sizeof head - 1);
         size_t at = sizeof head - 1;
         // Its length from the first byte, its characters the input over and over.
