@@ -160,7 +160,7 @@ def tally(cases) -> str:
 # DOSBox-X in Node loses more sessions to engine crashes the more programs a
 # session runs: there a batch runs as a chain of short sessions, each one
 # starting from the files the one before left behind.
-CALLS_PER_SESSION = {"dosbox": None, "dosboxx": 16}
+CALLS_PER_SESSION = {"dosbox": None, "dosboxx": 8}
 LEFT_BY_BENCH = {"T.BAT", "DONE.TXT"}
 
 
