@@ -54,9 +54,11 @@ def row(i: int, name: str, country: str, level: str, score: int) -> str:
 
 def shown_rows(data: bytes) -> list[str]:
     """The rows both programs show for a score file: its whole entries, at most
-    ten; a text field up to its first zero byte and at most its column's width."""
+    ten; a text field up to its first zero byte and at most its column's width,
+    a control character shown as '?'."""
     def field(raw: bytes, width: int) -> str:
-        return raw[:width].split(b"\0")[0].decode("latin-1")
+        text = raw[:width].split(b"\0")[0].decode("latin-1")
+        return "".join("?" if ord(c) < 32 else c for c in text)
 
     out = []
     for i in range(min(len(data) // ENTRY_SIZE, 10)):

@@ -43,8 +43,9 @@ def score_of(entry: bytes) -> int:
 
 
 def cstr(raw: bytes, width: int) -> bytes:
-    """A text field as a row shows it: up to its first NUL, at most width."""
-    return raw[:width].split(b"\0")[0]
+    """A text field as a row shows it: up to its first NUL, at most width,
+    a control character shown as '?'."""
+    return bytes(b if b >= 32 else ord("?") for b in raw[:width].split(b"\0")[0])
 
 
 def row_text(i: int, entry: bytes) -> str:

@@ -16,11 +16,16 @@ inline int16_t entry_score(const std::string& e)
     return static_cast<int16_t>(static_cast<uint8_t>(e[56]) | static_cast<uint8_t>(e[57]) << 8);
 }
 
-// A text field up to its first NUL, at most width characters.
+// A text field up to its first NUL, at most width characters, a control
+// character shown as '?'.
 inline std::string field(const std::string& e, size_t at, size_t width)
 {
-    const std::string raw = e.substr(at, width);
-    return raw.substr(0, raw.find('\0'));
+    std::string raw = e.substr(at, width);
+    raw = raw.substr(0, raw.find('\0'));
+    for (char& c : raw)
+        if (static_cast<unsigned char>(c) < ' ')
+            c = '?';
+    return raw;
 }
 
 // The row of entry e at position i, without its line end.

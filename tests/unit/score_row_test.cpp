@@ -52,6 +52,13 @@ TEST(ScoreRow, DamagedFieldsShowAtMostTheirWidth)
                      "      -5 |");
 }
 
+TEST(ScoreRow, ControlCharactersShowAsQuestionMarks)
+{
+    // A CR or LF in a damaged field would move the cursor or end the line.
+    set_entry(2, "A\nB\rC", "\x1A\x07x", "\tL", 1);
+    EXPECT_EQ(row(2), " 2. A?B?C                          ??x           ?L              1 |");
+}
+
 TEST(ReadScores, CountsWholeEntriesOnly)
 {
     ScratchDir dir;
