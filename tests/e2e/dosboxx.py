@@ -6,8 +6,8 @@ and copies back once the batch has written its marker. Read-only files and
 folders are made unwritable in that file system, which then checks
 permission bits: the same as DOSBox 0.74 run by an ordinary user. The
 engine now and then crashes on its own, a WebAssembly runtime error whose
-odds grow with the machine's load: such a session is started again, a
-bounded number of times, and reported if it keeps crashing.
+odds grow with the programs a session runs: such a session is started
+again, a bounded number of times, and reported if it keeps crashing.
 """
 
 from __future__ import annotations
