@@ -1,4 +1,5 @@
-"""Memory kept by KRTRUN while the game runs, measured in DOSBox 0.74.
+"""Memory kept by KRTRUN while the game runs, measured in DOSBox 0.74
+(and, when it is installed, in DOSBox-X beside it).
 
 The stand-in game logs the largest free memory block it sees. Started
 straight from the prompt and started by KRTRUN, with the same environment
@@ -15,7 +16,7 @@ import subprocess
 import sys
 
 from . import bench
-from .bench import BUILD, DIST, Scenario
+from .bench import BUILD, DIST, ROOT, Scenario
 
 STACK = 4096
 PSP = 256
@@ -38,13 +39,13 @@ def symbol_sizes(elf: str) -> dict[str, int]:
     return {m.group(2): int(m.group(1), 16) for m in re.finditer(r"^([0-9a-f]+) \w (\S+)$", out, re.M)}
 
 
-def measure() -> dict[str, dict[str, int]]:
+def measure(backend: str = "dosbox") -> dict[str, dict[str, int]]:
     s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "ENVRUN.EXE"))
     s.file("IN.TXT", "\r\n")
     for label, size in ENVIRONMENTS.items():
         s.run(f"ENVRUN {size} C:\\KRT.EXE log=P_{label}.LOG", f"prompt_{label}")
         s.run(f"ENVRUN {size} C:\\KRTRUN.EXE log=S_{label}.LOG < IN.TXT > OUT_{label}.TXT", f"shell_{label}")
-    result = bench.run(s, "dosbox")
+    result = bench.run(s, backend)
     figures = {}
     for label in ENVIRONMENTS:
         prompt = game_log(result.text(f"P_{label}.LOG"))
@@ -107,6 +108,21 @@ def main() -> int:
           f"(one more copy of the environment: {env_growth} bytes)")
     print(f"target, at most {TARGET} bytes with the small environment: "
           f"{'met' if small <= TARGET else 'NOT met'} ({TARGET - small:+d})")
+
+    # The same on DOSBox-X, when it is installed: it gives every environment
+    # block about 1 KiB more room, so the same shell keeps more there.
+    if (ROOT / "node_modules" / "emulators").exists():
+        try:
+            other = measure("dosboxx")
+        except Exception as exc:
+            print(f"\nDOSBox-X: could not measure ({exc})")
+            return 0
+        print("\nDOSBox-X, the same programs and environments:")
+        for label in labels:
+            f = other[label]
+            footprint = f["free_prompt"] - f["free_shell"]
+            print(f"  {ENVIRONMENTS[label]}-byte env: footprint {footprint}, of which the shell's environment "
+                  f"block {f['env_block']}, MCBs {2 * MCB}, memory block {footprint - f['env_block'] - 2 * MCB}")
     return 0
 
 
