@@ -18,6 +18,39 @@ BUILD = pathlib.Path(os.environ.get("KRT_BUILD", ROOT / "build"))
 DIST = BUILD / "dist"
 TESTBIN = BUILD / "testbin"
 
+# The machine both DOSes emulate: a VGA PC with 16 MiB, as fast as the host
+# allows, without sound. Each backend adds its own sections and [autoexec].
+MACHINE_CONFIG = """\
+[dosbox]
+machine=svga_s3
+memsize=16
+[cpu]
+core=normal
+cputype=auto
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+tandy=off
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[midi]
+mpu401=none
+[dos]
+xms=true
+ems=true
+umb=true
+"""
+
+
+def host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
+    """Where a file named by its DOS path below C:\\ lies in the folder root."""
+    return root.joinpath(*dos_name.replace("\\", "/").split("/"))
+
+
 # Exit statuses are read with IF ERRORLEVEL, which means "n or more": exact
 # below 21, and bounded above it.
 _LEVELS = [255, 128, 64, 32, 21] + list(range(20, 0, -1))

@@ -14,45 +14,15 @@ import shutil
 import subprocess
 import tempfile
 
-from .bench import Result, Scenario
+from .bench import MACHINE_CONFIG, Result, Scenario, host_path
 
 NOBODY = 65534
 
-CONFIG = """\
-[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[dos]
-xms=true
-ems=true
-umb=true
-[autoexec]
-"""
+CONFIG = "[sdl]\noutput=surface\n" + MACHINE_CONFIG + "[autoexec]\n"
 
 
 class Hang(AssertionError):
     pass
-
-
-def _host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
-    return root.joinpath(*dos_name.replace("\\", "/").split("/"))
 
 
 def run(scenario: Scenario) -> Result:
@@ -64,11 +34,11 @@ def run(scenario: Scenario) -> Result:
         drive.mkdir()
         home.mkdir()
         for name, data in scenario.program_files().items():
-            _host_path(drive, name).write_bytes(data)
+            host_path(drive, name).write_bytes(data)
         for name in sorted(scenario.dirs | scenario.readonly_dirs):
-            _host_path(drive, name).mkdir(parents=True, exist_ok=True)
+            host_path(drive, name).mkdir(parents=True, exist_ok=True)
         for name, data in scenario.files.items():
-            path = _host_path(drive, name)
+            path = host_path(drive, name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
         (drive / "T.BAT").write_bytes(scenario.batch())
@@ -79,12 +49,12 @@ def run(scenario: Scenario) -> Result:
             for path in [top, home, drive, *drive.rglob("*")]:
                 os.chown(path, NOBODY, NOBODY)
         for name in scenario.readonly:
-            path = _host_path(drive, name)
+            path = host_path(drive, name)
             path.chmod(0o444)
             if as_root:
                 os.chown(path, 0, 0)
         for name in scenario.readonly_dirs:
-            path = _host_path(drive, name)
+            path = host_path(drive, name)
             path.chmod(0o555)
             if as_root:
                 os.chown(path, 0, 0)

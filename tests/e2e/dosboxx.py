@@ -19,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-from .bench import ROOT, Result, Scenario
+from .bench import MACHINE_CONFIG, ROOT, Result, Scenario, host_path
 from .dosbox import Hang
 
 RUNNER = pathlib.Path(__file__).with_name("dosboxx_run.js")
@@ -37,41 +37,11 @@ ATTEMPTS = 10
 
 # A parallel port: without one this DOS has no PRN or LPT1 device, which
 # every DOS PC has, and a name such as PRN would be an ordinary file.
-CONFIG = """\
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[parallel]
-parallel1=file
-[dos]
-xms=true
-ems=true
-umb=true
-[autoexec]
-"""
+CONFIG = MACHINE_CONFIG + "[parallel]\nparallel1=file\n[autoexec]\n"
 
 
 class EngineCrash(RuntimeError):
     pass
-
-
-def _host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
-    return root.joinpath(*dos_name.replace("\\", "/").split("/"))
 
 
 def _autoexec() -> list[str]:
@@ -102,11 +72,11 @@ def run(scenario: Scenario) -> Result:
         drive = top / "c"
         drive.mkdir()
         for name, data in scenario.program_files().items():
-            _host_path(drive, name).write_bytes(data)
+            host_path(drive, name).write_bytes(data)
         for name in sorted(scenario.dirs | scenario.readonly_dirs):
-            _host_path(drive, name).mkdir(parents=True, exist_ok=True)
+            host_path(drive, name).mkdir(parents=True, exist_ok=True)
         for name, data in scenario.files.items():
-            path = _host_path(drive, name)
+            path = host_path(drive, name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
         # EXIT would leave the emulator running: the runner stops it at the marker.
