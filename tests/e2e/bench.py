@@ -170,6 +170,18 @@ class Scenario:
         body = ["@ECHO OFF"] + self.lines + ["ECHO done > C:\\DONE.TXT", finish]
         return ("\r\n".join(body) + "\r\n").encode("latin-1")
 
+    def stage(self, drive: pathlib.Path, finish: str = "EXIT") -> None:
+        """Lays the scenario out in the folder that becomes C:, batch T.BAT included."""
+        for name, data in self.program_files().items():
+            host_path(drive, name).write_bytes(data)
+        for name in sorted(self.dirs | self.readonly_dirs):
+            host_path(drive, name).mkdir(parents=True, exist_ok=True)
+        for name, data in self.files.items():
+            path = host_path(drive, name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+        (drive / "T.BAT").write_bytes(self.batch(finish))
+
     def program_files(self) -> dict[str, bytes]:
         found = {}
         for name in self.programs:

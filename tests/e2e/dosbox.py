@@ -33,15 +33,7 @@ def run(scenario: Scenario) -> Result:
         home = top / "home"
         drive.mkdir()
         home.mkdir()
-        for name, data in scenario.program_files().items():
-            host_path(drive, name).write_bytes(data)
-        for name in sorted(scenario.dirs | scenario.readonly_dirs):
-            host_path(drive, name).mkdir(parents=True, exist_ok=True)
-        for name, data in scenario.files.items():
-            path = host_path(drive, name)
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
-        (drive / "T.BAT").write_bytes(scenario.batch())
+        scenario.stage(drive)
         conf = top / "dosbox.conf"
         conf.write_text(CONFIG)
 

@@ -71,16 +71,8 @@ def run(scenario: Scenario) -> Result:
         top = pathlib.Path(tmp)
         drive = top / "c"
         drive.mkdir()
-        for name, data in scenario.program_files().items():
-            host_path(drive, name).write_bytes(data)
-        for name in sorted(scenario.dirs | scenario.readonly_dirs):
-            host_path(drive, name).mkdir(parents=True, exist_ok=True)
-        for name, data in scenario.files.items():
-            path = host_path(drive, name)
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
         # EXIT would leave the emulator running: the runner stops it at the marker.
-        (drive / "T.BAT").write_bytes(scenario.batch(finish="REM"))
+        scenario.stage(drive, finish="REM")
         job = {
             "conf": CONFIG + "\n".join(_autoexec()) + "\n",
             "drive": str(drive),
