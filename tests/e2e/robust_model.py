@@ -352,6 +352,27 @@ class Screen:
         return self
 
 
+def game_record(found: bytes | None, words: dict[str, str]) -> bytes | None:
+    """The bytes the stand-in game writes to krt.cfg for its command words:
+    the pilot it found (or a fresh one) with the fields given set, write=N
+    bytes of it (65 unless told, at most 80); None for write=keep."""
+    record = bytearray(80)
+    if found is None:
+        record[12:18] = b"Rookie"
+        record[52] = 1
+    else:
+        record[:min(len(found), RECORD)] = found[:RECORD]
+    for key, value in words.items():
+        if key == "name":
+            record[12:42] = value.replace("_", " ").encode("latin-1")[:30].ljust(30, b"\0")
+        elif key == "score":
+            record[44:46] = struct.pack("<H", int(value) & 0xFFFF)
+        elif key in ("medals", "country", "level"):
+            record[{"medals": 48, "country": 51, "level": 52}[key]] = int(value) & 0xFF
+    write = words.get("write", str(RECORD))
+    return None if write == "keep" else bytes(record[:min(int(write), 80)])
+
+
 def standin_game(words: dict[str, str], media: Media = Media()):
     """The stand-in game's effect on the files, for the same words as its
     command tail: continues krt.cfg (or a fresh pilot), sets the fields given,
@@ -359,24 +380,10 @@ def standin_game(words: dict[str, str], media: Media = Media()):
     or when media refuses it the file (it creates the file anew each time)."""
 
     def play(files: dict[str, bytes], refused: set[str] = frozenset()) -> None:
-        record = bytearray(80)
-        found = files.get("cfg")
-        if found is None:
-            record[12:18] = b"Rookie"
-            record[52] = 1
-        else:
-            record[:min(len(found), RECORD)] = found[:RECORD]
-        for key, value in words.items():
-            if key == "name":
-                record[12:42] = value.replace("_", " ").encode("latin-1")[:30].ljust(30, b"\0")
-            elif key == "score":
-                record[44:46] = struct.pack("<H", int(value) & 0xFFFF)
-            elif key in ("medals", "country", "level"):
-                record[{"medals": 48, "country": 51, "level": 52}[key]] = int(value) & 0xFF
-        write = words.get("write", "65")
+        written = game_record(files.get("cfg"), words)
         blocked = ("cfg" in refused or "cfg" in media.write) if "cfg" in files else "cfg" in media.create
-        if write != "keep" and not blocked:
-            files["cfg"] = bytes(record[:min(int(write), 80)])
+        if written is not None and not blocked:
+            files["cfg"] = written
 
     return play
 

@@ -82,8 +82,9 @@ class Bench:
         if self.program == "KRTRUN":
             shutil.copy(GAME, cwd / "krt.exe")
         (io / "in").write_bytes(stdin)
+        # PYTHONPATH: the stand-in game takes its record rule from the model.
         env = dict(os.environ, KRT_TRACE=str(io / "trace"), KRT_SCREEN=str(io / "screen"), KRT_FAULT=fault,
-                   ASAN_OPTIONS="detect_leaks=0")
+                   ASAN_OPTIONS="detect_leaks=0", PYTHONPATH=str(HERE.parents[1]))
         out_path = stdout or str(io / "out")
         with open(io / "in", "rb") as fin, open(out_path, "wb") as fout:
             proc = subprocess.run([str(prog / self.program), *args], cwd=cwd, env=env, stdin=fin, stdout=fout,
