@@ -18,6 +18,7 @@
 #include "../../runtime/host/host.h"
 #include "../../shell/shell.h"
 #include "fuzz_input.h"
+#include "score_scratch.h"
 #include "score_model.h"
 
 extern "C" const char program_name[] = "FUZZ";
@@ -26,51 +27,11 @@ namespace {
 
 const char header[] = "\r\n    Name                           Country       Level       Score\r\n\r\n";
 
-std::string sco_path;
-int out_fd = -1;
-
-std::string read_all(const std::string& path)
-{
-    std::string s;
-    FILE* f = fopen(path.c_str(), "rb");
-    FUZZ_CHECK(f != nullptr);
-    char buf[1024];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
-        s.append(buf, n);
-    fclose(f);
-    return s;
-}
-
-void write_all(const std::string& path, const std::string& bytes)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    fclose(f);
-}
-
-void reset_out()
-{
-    FUZZ_CHECK(ftruncate(out_fd, 0) == 0 && lseek(out_fd, 0, SEEK_SET) == 0);
-}
-
-std::string captured()
-{
-    out_flush();
-    std::string s(static_cast<size_t>(lseek(out_fd, 0, SEEK_END)), '\0');
-    FUZZ_CHECK(pread(out_fd, s.data(), s.size(), 0) == static_cast<ssize_t>(s.size()));
-    return s;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (sco_path.empty()) {
-        char tmpl[] = "/tmp/krt-fuzz-XXXXXX";
-        FUZZ_CHECK(mkdtemp(tmpl) != nullptr);
-        sco_path = std::string(tmpl) + "/krt.sco";
-        out_fd = memfd_create("stdout", 0);
-    }
+    scratch::open_once();
     FuzzInput in{data, size};
     const uint8_t flags = in.byte();
     const uint8_t fault_at = in.byte();
@@ -102,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             record.replace(12, 30, e.substr(0, 30));
     }
 
-    write_all(sco_path, file);
+    scratch::write_scores(file);
     memset(score, 0, sizeof score);
     num_scores = num_bytes = shandle = 0;
     ttsize = 58;
-    text_copy(score_file, sco_path.c_str(), sizeof score_file);
+    text_copy(score_file, scratch::sco_path.c_str(), sizeof score_file);
     strcpy(filename, "FUZZ");
     memcpy(cfg, record.data(), 65);
     convert_current();
@@ -119,16 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (which != 0)
         host::inject_fault(which, kind);
 
-    reset_out();
-    host::stdout_fd = out_fd;
+    scratch::reset_out();
     host::set_handle_is_device(1, false);
     jmp_buf here;
     if (setjmp(here) != 0) {
         // Only a failed open ends the run: code 3, the file as it was.
         host::exit_jump = nullptr;
         FUZZ_CHECK(which == 1);
-        FUZZ_CHECK(captured() == "\r\n\r\nFUZZ: Error opening/creating file KRT.SCO scores file.\r\n");
-        FUZZ_CHECK(read_all(sco_path) == file);
+        FUZZ_CHECK(scratch::captured() == "\r\n\r\nFUZZ: Error opening/creating file KRT.SCO scores file.\r\n");
+        FUZZ_CHECK(scratch::read_scores_file() == file);
         return 0;
     }
     host::exit_jump = &here;
@@ -177,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     host::exit_jump = nullptr;
     host::clear_faults();
-    const std::string after = read_all(sco_path);
+    const std::string after = scratch::read_scores_file();
     FUZZ_CHECK(after.size() >= file.size());
     FUZZ_CHECK(after == expected_file);
 
@@ -192,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The list on the screen, started on a blank screen in light grey.
     host::clear_screen(0x07);
     host::mode = 3;
-    reset_out();
+    scratch::reset_out();
     con_init();
     show_topten(position);
     ScreenModel screen;
@@ -205,6 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(std::vector<uint16_t>(host::screen, host::screen + 25 * 80) == screen.cells);
     FUZZ_CHECK(host::cursor_row == screen.row && host::cursor_col == screen.col);
-    FUZZ_CHECK(captured() == (list.empty() ? std::string() : std::string(header) + "\r\n"));
+    FUZZ_CHECK(scratch::captured() == (list.empty() ? std::string() : std::string(header) + "\r\n"));
     return 0;
 }

@@ -15,14 +15,12 @@
 #include "../../runtime/host/host.h"
 #include "../../viewer/viewer.h"
 #include "fuzz_input.h"
+#include "score_scratch.h"
 #include "score_model.h"
 
 extern "C" const char program_name[] = "FUZZ";
 
 namespace {
-
-std::string sco_path;
-int out_fd = -1;
 
 std::string crlf(const std::string& s)
 {
@@ -39,26 +37,18 @@ std::string crlf(const std::string& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (sco_path.empty()) {
-        char tmpl[] = "/tmp/krt-fuzz-XXXXXX";
-        FUZZ_CHECK(mkdtemp(tmpl) != nullptr);
-        sco_path = std::string(tmpl) + "/krt.sco";
-        out_fd = memfd_create("stdout", 0);
-    }
+    scratch::open_once();
     FuzzInput in{data, size};
     const uint8_t flags = in.byte();
     const std::string file = in.bytes(700);
-    FILE* f = fopen(sco_path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr && fwrite(file.data(), 1, file.size(), f) == file.size());
-    fclose(f);
+    scratch::write_scores(file);
 
     memset(score, 0, sizeof score);
     num_scores = num_bytes = shandle = 0;
     ttsize = 58;
-    text_copy(score_file, sco_path.c_str(), sizeof score_file);
+    text_copy(score_file, scratch::sco_path.c_str(), sizeof score_file);
     strcpy(filename, "KRTTOP");
-    FUZZ_CHECK(ftruncate(out_fd, 0) == 0 && lseek(out_fd, 0, SEEK_SET) == 0);
-    host::stdout_fd = out_fd;
+    scratch::reset_out();
     host::set_handle_is_device(1, flags & 1);
 
     // Now and then the read fails (call 2), outright or short.
@@ -73,11 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t count = seen / entry_size;
     FUZZ_CHECK(num_scores == static_cast<int16_t>(count));
     show_topten();
-    out_flush();
+    const std::string out = scratch::captured();
     close(shandle);
-
-    std::string out(static_cast<size_t>(lseek(out_fd, 0, SEEK_END)), '\0');
-    FUZZ_CHECK(pread(out_fd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()));
     std::string expected;
     if (count == 0) {
         expected = "\nKRTTOP: No Scores found.\n";
@@ -93,10 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expected += "\n";
     }
     FUZZ_CHECK(out == crlf(expected));
-    f = fopen(sco_path.c_str(), "rb");
-    std::string after(file.size() + 1, '\0');
-    after.resize(fread(after.data(), 1, after.size(), f));
-    fclose(f);
-    FUZZ_CHECK(after == file);
+    // The viewer never changes the file.
+    FUZZ_CHECK(scratch::read_scores_file() == file);
     return 0;
 }
