@@ -9,12 +9,15 @@
 //   peek=FILE   also log the size of FILE as the game starts
 //   say=TEXT    write TEXT and CR LF to standard output
 //   paint=N     clear the screen in text attribute N (decimal), as a game would
-// The log: its command tail, its program path, the krt.cfg it found and the
-// largest free memory block, one "key=value" line each.
+//   resident=N  end by staying resident (INT 21h AH=31h), keeping N paragraphs
+// The log: its command tail, its program path, the krt.cfg it found, the
+// largest free memory block and the critical-error vector (INT 24h) it was
+// handed, one "key=value" line each.
 #include "../../common/location.h"
 #include "../../runtime/dos/extras.h"
 #include "../../runtime/environment.h"
 #include "../../runtime/rt.h"
+#include "probe.h"
 #include "standin_sortie.h"
 
 extern "C" const char program_name[] = "KRT";
@@ -61,6 +64,14 @@ void hex_bytes(const uint8_t* bytes, int16_t count)
     }
 }
 
+// AH=31h: ends with exit code AL, keeping DX paragraphs from the PSP on.
+[[noreturn]] void stay_resident(uint8_t code, uint16_t paragraphs)
+{
+    uint16_t ax = static_cast<uint16_t>(0x3100 | code);
+    asm volatile("int $0x21" : : "a"(ax), "d"(paragraphs) : "memory");
+    __builtin_unreachable();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,7 +99,9 @@ int main(int argc, char** argv)
     // The environment as DOS handed it over: its strings, and its whole block.
     const far_ptr env = environment_start();
     const uint16_t env_block = far_word(far_ptr{3, static_cast<uint16_t>(env.seg - 1)});
-    format_to(log_char, "envsize=%d\r\nenvblock=%d\r\n", environment_size(), static_cast<int32_t>(env_block) * 16);
+    format_to(log_char, "envsize=%d\r\nenvblock=%d\r\nint24=", environment_size(), static_cast<int32_t>(env_block) * 16);
+    hex_vector(log_char, get_vector(0x24));
+    format_to(log_char, "\r\n");
 
     for (int a = 1; a < argc; ++a) {
         if (starts(argv[a], "say=", &value)) {
@@ -126,6 +139,7 @@ int main(int argc, char** argv)
 
     int16_t write = record_size;
     int16_t exit_code = 0;
+    int32_t resident = -1;
     for (int a = 1; a < argc; ++a) {
         const char* w = argv[a];
         if (starts(w, "name=", &value)) {
@@ -149,6 +163,8 @@ int main(int argc, char** argv)
                 write = sizeof record;
         } else if (starts(w, "exit=", &value)) {
             exit_code = static_cast<int16_t>(number(value));
+        } else if (starts(w, "resident=", &value)) {
+            resident = number(value);
         }
     }
     if (write >= 0) {
@@ -160,5 +176,7 @@ int main(int argc, char** argv)
     }
     format_to(log_char, "wrote=%d\r\n", write);
     file_close(log_handle);
+    if (resident >= 0)
+        stay_resident(static_cast<uint8_t>(exit_code), static_cast<uint16_t>(resident));
     return exit_code;
 }

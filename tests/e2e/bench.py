@@ -13,6 +13,8 @@ import dataclasses
 import os
 import pathlib
 
+from . import fat
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(os.environ.get("KRT_BUILD", ROOT / "build"))
 DIST = BUILD / "dist"
@@ -99,6 +101,12 @@ class Result:
         """A file left behind, by DOS name (case does not matter), or None."""
         return self.files.get(name.upper().replace("\\", "/"))
 
+    def disk(self, letter: str) -> "fat.Contents":
+        """What the image mounted as drive letter holds after the batch."""
+        data = self.files.get(f"DISK_{letter.upper()}.IMG")
+        assert data is not None, f"no image for drive {letter}"
+        return fat.read(data)
+
     def text(self, name: str) -> str:
         data = self.file(name)
         assert data is not None, f"{name} was not written"
@@ -116,6 +124,7 @@ class Scenario:
     readonly_dirs: set[str] = dataclasses.field(default_factory=set)
     programs: tuple[str, ...] = ("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE", "KEYS.EXE", "VIDEO.EXE")
     timeout: float = 60.0
+    drives: dict[str, str] = dataclasses.field(default_factory=dict)  # letter: image file on C:
     _runs: int = 0
 
     def file(self, name: str, data: bytes | str, readonly: bool = False) -> "Scenario":
@@ -124,6 +133,14 @@ class Scenario:
         self.files[name] = data
         if readonly:
             self.readonly.add(name)
+        return self
+
+    def disk(self, letter: str, disk: "fat.Disk") -> "Scenario":
+        """Mounts a FAT floppy image as drive letter for the whole batch; its
+        files come back as Result.disk(letter)."""
+        name = f"DISK_{letter.upper()}.IMG"
+        self.files[name] = disk.image()
+        self.drives[letter.upper()] = name
         return self
 
     def dir(self, name: str, readonly: bool = False) -> "Scenario":
@@ -167,7 +184,12 @@ class Scenario:
         self._screens: list[str] = []
 
     def batch(self, finish: str = "EXIT") -> bytes:
-        body = ["@ECHO OFF"] + self.lines + ["ECHO done > C:\\DONE.TXT", finish]
+        # Images go before the scenario's lines change PATH, and are let go
+        # at the end, so that DOS writes out all it holds of them.
+        mount = [f"IMGMOUNT {d} C:\\{name} -t floppy > NUL" for d, name in sorted(self.drives.items())]
+        unmount = ["C:", "SET PATH=Z:\\;Z:\\SYSTEM"] + [f"IMGMOUNT -u {d} > NUL" for d in sorted(self.drives)]
+        body = ["@ECHO OFF"] + mount + self.lines + (unmount if self.drives else []) + ["ECHO done > C:\\DONE.TXT",
+                                                                                     finish]
         return ("\r\n".join(body) + "\r\n").encode("latin-1")
 
     def stage(self, drive: pathlib.Path, finish: str = "EXIT") -> None:

@@ -1,0 +1,27 @@
+// What the bench's DOS helpers read of DOS's state: interrupt vectors and
+// the memory control block chain.
+#pragma once
+
+#include <stdint.h>
+
+#include "../../runtime/rt.h"
+
+// The vector of interrupt n (INT 21h AH=35h).
+far_ptr get_vector(uint8_t n);
+// Writes value as four hexadecimal digits.
+void hex_word(sink_fn sink, uint16_t value);
+// Writes a vector as SSSS:OOOO.
+void hex_vector(sink_fn sink, far_ptr p);
+
+// One memory control block: its signature ('M', or 'Z' for the last), owner
+// (a PSP, 0 free, 8 DOS) and size in paragraphs, behind it.
+struct memory_block {
+    uint16_t segment;
+    uint8_t signature;
+    uint16_t owner;
+    uint16_t size;
+};
+// The first block of the chain (INT 21h AH=52h: the word at ES:BX-2).
+uint16_t first_memory_block();
+// The block at segment, as it stands.
+memory_block memory_block_at(uint16_t segment);

@@ -1,0 +1,172 @@
+"""FAT disk images for the bench: made with mkfs.fat and mtools, mounted in
+DOS with IMGMOUNT, read back with mtools afterwards.
+
+A folder mounted from the host hides what a FAT drive does: there names are
+taken literally, the read-only attribute is lost and the disk is never full.
+On an image DOS's own file system answers: wildcards in names, the DOS
+attributes, a disk that runs out of space.
+
+Names on an image are 8.3 in capitals, so that mtools writes no long-name
+entries: DOS sees exactly the names given.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import os
+import pathlib
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+
+# mtools refuses images whose geometry it does not know without this.
+_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
+_NAME = re.compile(r"[A-Z0-9_$~!#%&'@^`{}()-]{1,8}(\.[A-Z0-9_$~!#%&'@^`{}()-]{1,3})?")
+# Floppy sizes IMGMOUNT takes with -t floppy, in KiB.
+FLOPPIES = (160, 180, 320, 360, 720, 1200, 1440, 2880)
+# The file that fills a disk to the free space asked for.
+FILLER = "FILL.DAT"
+
+
+def _mtools(*args: str, cwd: pathlib.Path | None = None) -> str:
+    done = subprocess.run(list(args), env=_ENV, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, check=False)
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(args)}: {done.stderr.decode(errors='replace').strip()}")
+    return done.stdout.decode("latin-1")
+
+
+def _check_name(path: str) -> None:
+    for part in path.split("\\"):
+        if not _NAME.fullmatch(part):
+            raise ValueError(f"{path!r}: not an 8.3 name in capitals")
+
+
+def available() -> bool:
+    return all(shutil.which(tool) for tool in ("mkfs.fat", "mcopy", "mattrib", "mdir"))
+
+
+@dataclasses.dataclass
+class Disk:
+    """What an image holds when it is made. Paths are DOS paths below its
+    root (SUB\\FILE). free: bytes left free, in whole clusters (rounded up),
+    the rest taken by FILLER; None leaves the disk as empty as it comes."""
+
+    files: dict[str, bytes] = dataclasses.field(default_factory=dict)
+    readonly: set[str] = dataclasses.field(default_factory=set)
+    dirs: set[str] = dataclasses.field(default_factory=set)
+    kilobytes: int = 1440
+    free: int | None = None
+
+    def file(self, name: str, data: bytes | str, readonly: bool = False) -> "Disk":
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        _check_name(name)
+        self.files[name] = data
+        if readonly:
+            self.readonly.add(name)
+        return self
+
+    def dir(self, name: str) -> "Disk":
+        _check_name(name)
+        self.dirs.add(name)
+        return self
+
+    def image(self) -> bytes:
+        if self.kilobytes not in FLOPPIES:
+            raise ValueError(f"no floppy of {self.kilobytes} KiB")
+        with tempfile.TemporaryDirectory(prefix="krt-fat-") as tmp:
+            top = pathlib.Path(tmp)
+            img = top / "DISK.IMG"
+            subprocess.run(["mkfs.fat", "-C", str(img), str(self.kilobytes)], env=_ENV, check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+            for name in sorted(self.dirs | {d for f in self.files for d in _parents(f)}, key=len):
+                _mtools("mmd", "-i", str(img), "::" + name.replace("\\", "/"))
+            host = top / "f"
+            host.mkdir()
+            # In the order given, so that directory order is the scenario's.
+            for name, data in self.files.items():
+                (host / "x").write_bytes(data)
+                _mtools("mcopy", "-i", str(img), str(host / "x"), "::" + name.replace("\\", "/"))
+            if self.readonly:
+                _mtools("mattrib", "-i", str(img), "+r", *("::" + n.replace("\\", "/") for n in sorted(self.readonly)))
+            if self.free is not None:
+                cluster = cluster_size(img.read_bytes())
+                left = free_bytes(img)
+                keep = -(-self.free // cluster) * cluster
+                if keep > left:
+                    raise ValueError(f"{self.free} bytes to leave free, {left} free")
+                (host / "x").write_bytes(b"\xF6" * (left - keep))
+                _mtools("mcopy", "-i", str(img), str(host / "x"), "::" + FILLER)
+                assert free_bytes(img) == keep
+            return img.read_bytes()
+
+
+def _parents(path: str) -> list[str]:
+    parts = path.split("\\")[:-1]
+    return ["\\".join(parts[:k]) for k in range(1, len(parts) + 1)]
+
+
+def cluster_size(image: bytes) -> int:
+    """Bytes per cluster, from the boot sector's BPB."""
+    per_sector, sectors = struct.unpack_from("<HB", image, 11)
+    return per_sector * sectors
+
+
+def free_bytes(img: pathlib.Path) -> int:
+    last = _mtools("mdir", "-i", str(img), "::").strip().splitlines()[-1]
+    found = re.match(r"\s*([\d ]+) bytes free", last)
+    assert found, last
+    return int(found.group(1).replace(" ", ""))
+
+
+@dataclasses.dataclass
+class Contents:
+    """An image as read back: every file by path (SUB/FILE, capitals), its
+    attributes as letters (A archive, S system, H hidden, R read-only), the
+    directories and the free bytes."""
+
+    files: dict[str, bytes]
+    attributes: dict[str, str]
+    dirs: set[str]
+    free: int
+
+    def readonly(self) -> set[str]:
+        return {name for name, attrs in self.attributes.items() if "R" in attrs}
+
+    def under(self, folder: str) -> dict[str, bytes]:
+        """The files in folder and below it, by path relative to it."""
+        prefix = folder.upper().replace("\\", "/").rstrip("/") + "/"
+        return {k[len(prefix):]: v for k, v in self.files.items() if k.startswith(prefix)}
+
+
+def read(image: bytes) -> Contents:
+    with tempfile.TemporaryDirectory(prefix="krt-fat-") as tmp:
+        top = pathlib.Path(tmp)
+        img = top / "DISK.IMG"
+        img.write_bytes(image)
+        files: dict[str, bytes] = {}
+        attributes: dict[str, str] = {}
+        dirs: set[str] = set()
+        if not _mtools("mdir", "-i", str(img), "-b", "::").strip():
+            return Contents(files, attributes, dirs, free_bytes(img))
+        for line in _mtools("mattrib", "-i", str(img), "-/", "::").splitlines():
+            if "::/" not in line:
+                continue
+            flags, path = line.split("::/", 1)
+            if not path:
+                continue
+            attributes[path.upper()] = "".join(sorted(set(flags) - {" "}))
+        out = top / "out"
+        out.mkdir()
+        _mtools("mcopy", "-s", "-n", "-m", "-i", str(img), "::*", str(out))
+        for path in out.rglob("*"):
+            rel = path.relative_to(out).as_posix().upper()
+            if path.is_dir():
+                dirs.add(rel)
+            else:
+                files[rel] = path.read_bytes()
+        for d in dirs:
+            attributes.pop(d, None)
+        return Contents(files, attributes, dirs, free_bytes(img))
