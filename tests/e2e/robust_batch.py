@@ -18,7 +18,7 @@ import re
 import time
 import unittest
 
-from . import bench
+from . import bench, fat
 from . import robust_model as model
 from .bench import Scenario, Screen
 from .fixtures import record
@@ -37,6 +37,7 @@ class Case:
     files: dict[str, bytes] = dataclasses.field(default_factory=dict)  # the case folder's, by upper-case name
     screen: Screen | None = None
     log: dict[str, str] | None = None
+    readonly: set[str] = dataclasses.field(default_factory=set)  # on a disk image: the files marked read-only
 
     def text(self) -> str:
         assert self.out is not None, f"{self.what}: no output file"
@@ -44,9 +45,13 @@ class Case:
 
 
 class Batch:
-    def __init__(self, timeout: float = 240.0):
+    """disk: the case folders lie on this FAT image, mounted as A:, instead
+    of on C:; their files then come back with their DOS attributes."""
+
+    def __init__(self, timeout: float = 240.0, disk: fat.Disk | None = None):
         self.scenario = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE", "VIDEO.EXE",
                                            "ENVRUN.EXE"), timeout=timeout)
+        self.disk = disk
         for d in ("I", "O", "S", "L", "D", "B"):
             self.scenario.dir(d)
         self.scenario.line("SET PATH=C:\\")
@@ -68,11 +73,12 @@ class Batch:
         self.cases.append(case)
         folder = folder or f"C{n}"
         s = self.scenario
+        place = self.disk or s
         for exe in programs:
-            s.file(f"{folder}\\{exe}", self._exe[exe])
+            place.file(f"{folder}\\{exe}", self._exe[exe])
         for name, data in (files or {}).items():
-            s.file(f"{folder}\\{name}", data)
-        s.dir(folder)
+            place.file(f"{folder}\\{name}", data)
+        place.dir(folder)
         if log and "KRTRUN" in command.split(" ", 1)[0].upper():
             command += f" log=C:\\L\\{n:04d}.LOG"
         redirect = ""
@@ -87,7 +93,7 @@ class Batch:
             command = program + redirect + (" " + words if words else "")
         else:
             command += redirect
-        lines = ["@ECHO OFF", f"CD \\{folder}", *before]
+        lines = ["@ECHO OFF", *(["A:"] if self.disk else []), f"CD \\{folder}", *before]
         if screen:
             lines.append("CLS")
         lines.append(command)
@@ -107,6 +113,8 @@ class Batch:
 
     def run(self) -> list[Case]:
         start = time.monotonic()
+        if self.disk is not None:
+            self.scenario.disk("A", self.disk)
         files = self.result_files = run_scenario(self.scenario, backend())
         self.seconds = time.monotonic() - start
         for case in self.cases:
@@ -122,6 +130,12 @@ class Batch:
             prefix = case.folder.upper().replace("\\", "/") + "/"
             case.files = {k[len(prefix):].upper(): v for k, v in files.items()
                           if k.upper().startswith(prefix) and k.upper().rsplit("/", 1)[-1] not in PROGRAMS}
+        if self.disk is not None:
+            self.contents = fat.read(files[self.scenario.drives["A"]])
+            for case in self.cases:
+                prefix = case.folder.upper() + "/"
+                case.files = {k[len(prefix):]: v for k, v in self.contents.files.items() if k.startswith(prefix)}
+                case.readonly = {k[len(prefix):] for k in self.contents.readonly() if k.startswith(prefix)}
         return self.cases
 
 
@@ -185,7 +199,7 @@ def run_scenario(scenario: Scenario, backend: str) -> dict[str, bytes]:
     for first in range(0, len(calls), per):
         part = Scenario(files=files, lines=head + calls[first:first + per], readonly=scenario.readonly,
                         dirs=scenario.dirs, readonly_dirs=scenario.readonly_dirs, programs=scenario.programs,
-                        timeout=scenario.timeout)
+                        timeout=scenario.timeout, drives=scenario.drives)
         left = bench.run(part, backend).files
         files = {name: data for name, data in left.items() if name not in LEFT_BY_BENCH}
     return files
