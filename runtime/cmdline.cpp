@@ -59,34 +59,38 @@ STARTUP_CODE void build_tail(char* const* args, uint8_t* tail)
     tail[1 + n] = '\r';
 }
 
-STARTUP_CODE bool next_path_candidate(const char* path_value, uint16_t* pos, const char* name, char* out,
-                         uint16_t out_size)
+STARTUP_CODE bool next_path_candidate(far_ptr path_value, uint16_t* pos, const char* name, char* out,
+                                      uint16_t out_size)
 {
     constexpr uint16_t finished = 0xFFFF;
     const uint16_t name_len = text_length(name);
+    // The value is read in place, however long it is; one entry at a time
+    // goes to out.
+    auto at = [path_value](uint16_t i) { return static_cast<char>(far_byte(far_ptr{static_cast<uint16_t>(path_value.off + i), path_value.seg})); };
     while (*pos != finished) {
-        const char* entry = path_value + *pos;
+        const uint16_t entry = *pos;
         uint16_t len = 0;
-        while (entry[len] != '\0' && entry[len] != ';')
+        while (at(entry + len) != '\0' && at(entry + len) != ';')
             ++len;
-        if (entry[len] == '\0') {
+        if (at(entry + len) == '\0') {
             // An empty value has no entries; a trailing ';' gives an empty one.
-            if (*pos == 0 && len == 0)
+            if (entry == 0 && len == 0)
                 return false;
             *pos = finished;
         } else {
-            *pos = static_cast<uint16_t>(*pos + len + 1);
+            *pos = static_cast<uint16_t>(entry + len + 1);
         }
 
         // The drive part stays as it is; an empty directory part means the root.
-        const uint16_t drive = len >= 2 && entry[1] == ':' ? 2 : 0;
-        const bool needs_sep = len == drive || (entry[len - 1] != '\\' && entry[len - 1] != '/');
+        const uint16_t drive = len >= 2 && at(entry + 1) == ':' ? 2 : 0;
+        const char last = len != 0 ? at(entry + len - 1) : '\0';
+        const bool needs_sep = len == drive || (last != '\\' && last != '/');
         const uint32_t need = len + (needs_sep ? 1u : 0u) + name_len + 1u;
         if (need > out_size)
             continue;
         uint16_t o = 0;
         for (uint16_t k = 0; k < len; ++k)
-            out[o++] = entry[k];
+            out[o++] = at(entry + k);
         if (needs_sep)
             out[o++] = '\\';
         for (uint16_t k = 0; k <= name_len; ++k)

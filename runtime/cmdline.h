@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "rt.h"
+
 constexpr uint16_t tail_max = 126;
 
 // Splits text (length bytes, not NUL-terminated) at runs of blanks and tabs;
@@ -19,9 +21,9 @@ int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t
 // tail_max characters is left out with all behind it. tail holds 128 bytes.
 void build_tail(char* const* args, uint8_t* tail);
 
-// Gives the next place to look for name along a PATH value: *pos is 0 at
-// first. Writes entry + "\" + name into out (out_size bytes); an empty entry
-// or a bare drive means the root of its drive. Returns false at the end.
-// Entries too long for out are skipped.
-bool next_path_candidate(const char* path_value, uint16_t* pos, const char* name, char* out,
-                         uint16_t out_size);
+// Gives the next place to look for name along a PATH value, read in place
+// (NUL-terminated, of any length): *pos is 0 at first. Writes entry + "\" +
+// name into out (out_size bytes); an empty entry or a bare drive means the
+// root of its drive. Returns false at the end. Entries too long for out are
+// skipped.
+bool next_path_candidate(far_ptr path_value, uint16_t* pos, const char* name, char* out, uint16_t out_size);

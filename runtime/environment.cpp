@@ -27,38 +27,23 @@ STARTUP_CODE uint16_t environment_size()
     return env_limit;
 }
 
-STARTUP_CODE bool environment_value(const char* name_eq, char* out, uint16_t size)
+STARTUP_CODE far_ptr environment_find(const char* name_eq)
 {
     const far_ptr start = environment_start();
     const uint16_t end = environment_size();
+    // A block without an end is damaged: nothing in it is trusted.
+    if (end >= env_limit)
+        return far_ptr{0, 0};
     uint16_t off = 0;
     while (off < end && far_byte(far_ptr{off, start.seg}) != 0) {
         uint16_t k = 0;
         while (name_eq[k] != '\0' && far_byte(far_ptr{static_cast<uint16_t>(off + k), start.seg}) == static_cast<uint8_t>(name_eq[k]))
             ++k;
-        off = static_cast<uint16_t>(off + k);
-        if (name_eq[k] == '\0') {
-            uint16_t n = 0;
-            uint16_t last_sep = 0;
-            bool cut = false;
-            for (char c; (c = static_cast<char>(far_byte(far_ptr{off, start.seg}))) != '\0'; ++off) {
-                if (n + 1 >= size) {
-                    cut = true;
-                    break;
-                }
-                if (c == ';')
-                    last_sep = n;
-                out[n++] = c;
-            }
-            if (cut)
-                n = last_sep;
-            if (size != 0)
-                out[n] = '\0';
-            return true;
-        }
-        while (off < end && far_byte(far_ptr{off, start.seg}) != 0)
+        if (name_eq[k] == '\0')
+            return far_ptr{static_cast<uint16_t>(off + k), start.seg};
+        while (far_byte(far_ptr{off, start.seg}) != 0)
             ++off;
         ++off;
     }
-    return false;
+    return far_ptr{0, 0};
 }

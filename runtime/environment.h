@@ -10,7 +10,7 @@ far_ptr environment_start();
 // Bytes the environment strings take, each NUL and the closing NUL included;
 // 0x8000 or more for a block without an end within 32 KiB.
 uint16_t environment_size();
-// Copies the value of variable name (given with its '=', for example
-// "PATH=") into out, cut behind the last ';' that fits when it is longer.
-// Returns false when the variable is not set.
-bool environment_value(const char* name_eq, char* out, uint16_t size);
+// The value of variable name (given with its '=', for example "PATH="), in
+// place, NUL-terminated inside the block; a null pointer when it is not set
+// or the block has no end.
+far_ptr environment_find(const char* name_eq);

@@ -20,8 +20,8 @@ STARTUP_CODE bool find_program(const char* name, char* path)
         return true;
     }
     STARTUP_DATA static const char path_name[] = "PATH=";
-    char path_value[256];
-    if (!environment_value(path_name, path_value, sizeof path_value))
+    const far_ptr path_value = environment_find(path_name);
+    if (path_value.seg == 0 && path_value.off == 0)
         return false;
     uint16_t pos = 0;
     while (next_path_candidate(path_value, &pos, name, path, path_max))
@@ -70,9 +70,15 @@ int32_t run_program(const char* name, char* const* args)
     }
     out_flush();
     release_startup_memory();
+    // The game gets DOS's own critical-error handler, so that a floppy game
+    // keeps DOS's prompt for its disk swaps; its end leaves that vector in
+    // place, so ours goes in again afterwards.
+    critical_errors_dos();
     int16_t dos_error = 0;
     const int32_t result = exec_program(path, tail, 0, &dos_error);
-    out_use_buffer(reclaim_output_buffer());
+    critical_errors_fail();
+    if (!reclaim_output_buffer())
+        out_buffer_lost();
     if (result == -1)
         launch_error = launch_error_for(dos_error);
     return result;

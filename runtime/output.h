@@ -2,5 +2,6 @@
 // memory above the stack.
 #pragma once
 
-// Whether the output buffer may be used; without it every write goes out at once.
-void out_use_buffer(bool usable);
+// The output buffer's memory is no longer ours: from now on every byte goes
+// out at once, from memory that is.
+void out_buffer_lost();

@@ -32,6 +32,9 @@ int16_t file_write(int16_t handle, const void* buf, uint16_t n);
 int16_t file_rewind(int16_t handle);
 // Closes the handle: 0, or -1 on failure.
 int16_t file_close(int16_t handle);
+// The name as DOS resolves it (INT 21h AH=60h): drive, whole path, upper
+// case, each part cut to 8.3, in out (128 bytes). False when DOS cannot.
+bool file_canonical(const char* path, char* out);
 // Deletes the file by name: 0, or -1 on failure.
 int16_t file_delete(const char* path);
 
@@ -56,8 +59,9 @@ void out_flush();
 // (a NUL byte ends it), or -1 when
 // the input ended (or Ctrl-Z came) before any byte.
 int16_t in_line(char* buf, uint16_t size);
-// Reads one key without echo and without Ctrl-C check (extended keys give 0,
-// their second code left unread): 0 to 255, or -1 when redirected input ended.
+// Reads one key without echo and without Ctrl-C check (an extended key gives
+// 0, its second code read and dropped): 0 to 255, or -1 when redirected input
+// ended.
 int16_t in_key();
 
 // ---- Formatted output -----------------------------------------------------
@@ -85,6 +89,12 @@ void con_str(const char* s);
 void con_printf(const char* fmt, ...);
 
 // ---- Programs ---------------------------------------------------------------
+
+// Puts in our critical-error handler (INT 24h), which fails the call that met
+// a disk error (Ignore where DOS does not allow Fail), so that it comes back
+// as that call's error and no prompt waits at the console. run_program gives
+// the program it runs DOS's own handler and puts ours back after it.
+void critical_errors_fail();
 
 // Writes out standard output and ends the program with this exit status.
 [[noreturn]] void exit_program(int16_t status);

@@ -14,15 +14,19 @@ constexpr uint16_t buffer_size = 512;
 [[gnu::section(".outbuf")]]
 #endif
 char buffer[buffer_size];
+// Without the buffer's memory (a program stayed resident above us) output
+// goes out a byte at a time from here, which is ours for good.
+char one_byte;
+char* space = buffer;
+uint16_t room = buffer_size;
 uint16_t used;
-bool unbuffered;
 
 void put(char c)
 {
     if (c == '\n')
         put('\r');
-    buffer[used++] = c;
-    if (used == buffer_size || unbuffered)
+    space[used++] = c;
+    if (used == room)
         out_flush();
 }
 
@@ -36,12 +40,16 @@ void done()
 
 } // namespace
 
-void out_use_buffer(bool usable) { unbuffered = !usable; }
+void out_buffer_lost()
+{
+    space = &one_byte;
+    room = 1;
+}
 
 void out_flush()
 {
     if (used != 0)
-        file_write(stdout_handle, buffer, used);
+        file_write(stdout_handle, space, used);
     used = 0;
 }
 

@@ -3,31 +3,33 @@
 #include "../runtime/rt.h"
 #include "shell.h"
 
-namespace {
-
-constexpr char unknown[] = "Unknown error\n";
-
-// By failure code; codes 4 and 5 name the slot.
-constexpr const char* messages[] = {
-    unknown,
-    "Error opening/creating file KRT.CFG\n",
-    unknown,
-    "Error opening/creating file KRT.SCO scores file.\n",
-    "Error opening/creating %s save file.\n",
-    "Error reading/writing %s save file.\n",
-};
-
-} // namespace
-
-void error(int16_t err)
+void error(failure err)
 {
-    const char* message = err >= 1 && err <= 5 ? messages[err] : unknown;
-    if (err == 6)
+    const char* message = "Unknown error\n";
+    switch (err) {
+    case cfg_open:
+        message = "Error opening/creating file KRT.CFG\n";
+        break;
+    case score_open:
+        message = "Error opening/creating file KRT.SCO scores file.\n";
+        break;
+    case slot_open:
+        message = "Error opening/creating %s save file.\n";
+        break;
+    case slot_move:
+        message = "Error reading/writing %s save file.\n";
+        break;
+    case launch:
         message = launch_error == 2   ? "Error finding KRT.EXE\n"
                   : launch_error == 8 ? "Not enough memory to run KRT.EXE\n"
                                       : "Error attempting to execute KRT.EXE\n";
+        break;
+    case score_write:
+        message = "Error writing file KRT.SCO scores file.\n";
+        break;
+    }
     // The slot name is an argument, never a format: its percent signs stay text.
     out_printf("\n\n%s: ", filename);
     out_printf(message, cfg_file);
-    exit_program(err);
+    exit_program(static_cast<int16_t>(err & 0xFF));
 }

@@ -30,13 +30,14 @@ int main(int, char** argv)
     int16_t sf = 0;
     int16_t curr = 0;
     ttsize = 58;
+    critical_errors_fail();
     get_path();
     text_append(score_file, score_name, sizeof score_file);
     con_init();
     out_str(banner_text);
     sf = get_savefile();
     if (run_program(game_name, argv) == -1)
-        error(6);
+        error(launch);
     get_topten();
     if (sf > 0) {
         out_str("\nSave this game (y/n): ");
@@ -51,5 +52,7 @@ int main(int, char** argv)
             curr = add_current();
     }
     show_topten(curr);
+    if (score_write_failed)
+        error(score_write);
     return 0;
 }

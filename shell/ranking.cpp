@@ -5,11 +5,13 @@
 #include "../runtime/rt.h"
 #include "shell.h"
 
+bool score_write_failed;
+
 void get_topten()
 {
     shandle = file_open_rw(score_file);
     if (shandle < 0)
-        error(3);
+        error(score_open);
     read_scores();
 }
 
@@ -36,9 +38,13 @@ int16_t add_current()
     score[i] = score[0];
     if (num_scores < list_size && i < list_size + 1)
         ++num_scores;
-    // The write-back is not checked: the list in memory is shown regardless.
-    file_rewind(shandle);
-    file_write(shandle, &score[1], static_cast<uint16_t>(num_scores * ttsize));
-    file_close(shandle);
+    // The list in memory is shown whatever happens here; a write-back that
+    // failed or fell short (a full disk) is reported after it. A failed rewind
+    // would write at the wrong place, so nothing is written then. DOS may
+    // meet a disk error only when the close writes its buffers out.
+    const auto bytes = static_cast<int16_t>(num_scores * ttsize);
+    score_write_failed = file_rewind(shandle) != 0 || file_write(shandle, &score[1], static_cast<uint16_t>(bytes)) != bytes;
+    if (file_close(shandle) != 0)
+        score_write_failed = true;
     return i;
 }

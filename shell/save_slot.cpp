@@ -9,8 +9,8 @@ namespace {
 
 const char game_record[] = "krt.cfg";
 
-// Opens with open-or-create, or ends the run with failure code err.
-int16_t open_or_fail(const char* path, int16_t err)
+// Opens with open-or-create, or ends the run with failure err.
+int16_t open_or_fail(const char* path, failure err)
 {
     const int16_t handle = file_open_rw(path);
     if (handle < 0)
@@ -30,18 +30,20 @@ STARTUP_CODE int16_t get_savefile()
     const int16_t x = in_line(cfg_file, sizeof cfg_file);
     if (x <= 0)
         return 0;
+    if (!slot_name_allowed(cfg_file))
+        error(slot_open);
 
-    const int16_t slot = open_or_fail(cfg_file, 4);
+    const int16_t slot = open_or_fail(cfg_file, slot_open);
     const int16_t got = file_read(slot, cfg, cfg_size);
     // A slot that exists but cannot be read is kept: deleting it would lose it.
     if (got < 0)
-        error(5);
+        error(slot_move);
     file_close(slot);
     if (got == cfg_size) {
-        const int16_t rec = open_or_fail(game_record, 1);
-        if (file_write(rec, cfg, cfg_size) != cfg_size)
-            error(5);
-        file_close(rec);
+        const int16_t rec = open_or_fail(game_record, cfg_open);
+        // DOS may meet a disk error only when the close writes the record out.
+        if (file_write(rec, cfg, cfg_size) != cfg_size || file_close(rec) != 0)
+            error(slot_move);
     } else {
         // A new name, or a slot too short to hold a record: a fresh pilot.
         file_delete(cfg_file);
@@ -52,14 +54,13 @@ STARTUP_CODE int16_t get_savefile()
 
 void save_file(int16_t savefile)
 {
-    const int16_t rec = open_or_fail(game_record, 1);
+    const int16_t rec = open_or_fail(game_record, cfg_open);
     if (file_read(rec, cfg, cfg_size) != cfg_size)
-        error(5);
+        error(slot_move);
     file_close(rec);
     if (savefile == 0)
         return;
-    const int16_t slot = open_or_fail(cfg_file, 4);
-    if (file_write(slot, cfg, cfg_size) != cfg_size)
-        error(5);
-    file_close(slot);
+    const int16_t slot = open_or_fail(cfg_file, slot_open);
+    if (file_write(slot, cfg, cfg_size) != cfg_size || file_close(slot) != 0)
+        error(slot_move);
 }

@@ -19,12 +19,24 @@ constexpr uint16_t cfg_medals = 48;
 constexpr uint16_t cfg_country = 51;
 constexpr uint16_t cfg_level = 52;
 
+// The failures of a run. The low byte is the exit status, which belongs to
+// the outside interface; score_write ends with score_open's status.
+enum failure : int16_t {
+    cfg_open = 1,      // krt.cfg cannot be opened or created
+    score_open = 3,    // the score file cannot be opened or created
+    slot_open = 4,     // the slot cannot be opened or created, or its name is refused
+    slot_move = 5,     // a record did not move whole into or out of a file
+    launch = 6,        // the game did not start (launch_error says why)
+    score_write = 0x103, // the list could not be written back whole
+};
+
 // Reads the one-key answer; Esc or Ctrl-C end the program with status 0.
 uint8_t get_ch();
-// Prints the failure's message and ends the program with err as status.
-[[noreturn]] void error(int16_t err);
+// Prints the failure's message and ends the program with its status.
+[[noreturn]] void error(failure err);
 // Asks for the slot name and restores the slot into krt.cfg, or removes
-// krt.cfg for a new name. Returns the name's length, 0 for none.
+// krt.cfg for a new name. Returns the name's length, 0 for none. A name that
+// slot_name_allowed refuses ends the run (slot_open) before any file is touched.
 int16_t get_savefile();
 // Loads krt.cfg into cfg and, when savefile is not 0, stores it in the slot.
 void save_file(int16_t savefile);
@@ -32,8 +44,19 @@ void save_file(int16_t savefile);
 void convert_current();
 // Opens (creating it when missing) and loads the score file; it stays open.
 void get_topten();
+// False for a slot name that DOS would read as wildcards, or that resolves
+// to the score file or to a program or driver (.EXE, .COM, .BAT, .SYS),
+// which a record would overwrite. Needs score_file complete.
+bool slot_name_allowed(const char* name);
 // Ranks score[0] into the list, writes the list back and closes the file.
-// Returns the position, 1 to 10, or 11 when it was not entered.
+// Returns the position, 1 to 10, or 11 when it was not entered; sets
+// score_write_failed when the list did not go back whole.
+// Needs: get_topten has loaded the list (entries behind it zero, entry 11
+// among them) and score[0] holds the current entry, its score above zero,
+// so that the position search stops by entry 11.
 int16_t add_current();
+// Set by add_current when the write-back failed or fell short; main reports
+// it after the list is shown.
+extern bool score_write_failed;
 // Prints the list, highlighting position curr_score.
 void show_topten(int16_t curr_score);

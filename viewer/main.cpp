@@ -9,6 +9,7 @@ extern "C" const char program_name[] = "KRTTOP";
 int main(int, char**)
 {
     ttsize = 58;
+    critical_errors_fail();
     get_path();
     text_append(score_file, "krt.sco", sizeof score_file);
     get_topten();

@@ -86,6 +86,17 @@ bool handle_is_device(int16_t handle)
     return !carry && (info & 0x80) != 0;
 }
 
+STARTUP_CODE bool file_canonical(const char* path, char* out)
+{
+    // AH=60h: DS:SI the name, ES:DI a 128-byte buffer (ES is DS here).
+    uint16_t ax = 0x6000;
+    bool carry;
+    out[0] = '\0';
+    asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax) : "S"(near(path)), "D"(near(out)) : "memory");
+    // DOS before 3.0 does not know the call and changes nothing.
+    return !carry && out[0] != '\0';
+}
+
 STARTUP_CODE bool file_exists(const char* path)
 {
     // AX=4300h: CX = attributes; bit 4 a directory, bit 3 a volume label.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "../platform.h"
 #include "../rt.h"
@@ -155,4 +156,46 @@ bool file_exists(const char* path)
 {
     struct stat st;
     return stat(native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool file_canonical(const char* path, char* out)
+{
+    // As DOS would: relative to the current directory, "." and ".." taken
+    // out, upper case, backslashes; a drive letter stands for the root.
+    std::string p = native(path);
+    if (p.size() >= 2 && p[1] == ':')
+        p = "/" + p.substr(2);
+    if (p.empty() || p[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) == nullptr)
+            return false;
+        p = std::string(cwd) + "/" + p;
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string::npos)
+            end = p.size();
+        const std::string part = p.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result = "C:";
+    for (const std::string& part : parts)
+        result += "\\" + part;
+    if (parts.empty())
+        result += "\\";
+    if (result.size() >= 128)
+        return false;
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    strcpy(out, result.c_str());
+    return true;
 }

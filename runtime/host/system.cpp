@@ -100,6 +100,11 @@ uint8_t key_from_console()
     return read(host::stdin_fd, &c, 1) == 1 ? c : 0;
 }
 
+// A host has no critical errors: its file services simply fail.
+void critical_errors_fail() {}
+
+void critical_errors_dos() {}
+
 void terminate(int16_t status)
 {
     if (host::exit_jump != nullptr)

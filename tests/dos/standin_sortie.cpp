@@ -86,10 +86,8 @@ int16_t read_key()
         int16_t k = in_key();
         if (k < 0 || k == 27 || k == 3)
             return quit;
-        if (k == 0) {
-            in_key(); // a function or cursor key: its second code, ignored
-            continue;
-        }
+        if (k == 0)
+            continue; // a function or cursor key (in_key drops its scan code)
         if (k >= 'A' && k <= 'Z')
             k = static_cast<int16_t>(k + 32);
         return k;

@@ -31,6 +31,8 @@ MESSAGES = {
     5: "Error reading/writing {} save file.\n",
 }
 LAUNCH = {2: "Error finding KRT.EXE\n", 8: "Not enough memory to run KRT.EXE\n"}
+SCORE_WRITE = "Error writing file KRT.SCO scores file.\n"
+REFUSED_TYPES = ("EXE", "COM", "BAT", "SYS")
 VIEWER_ERROR = "Error opening scores file KRT.SCO\n"
 
 
@@ -174,12 +176,14 @@ class _Run:
         self.pos[key] += len(data)
         return len(data)
 
-    def rewind(self, key: str) -> None:
-        if self.fault("rewind", key) != "fail":
-            self.pos[key] = 0
+    def rewind(self, key: str) -> bool:
+        if self.fault("rewind", key) == "fail":
+            return False
+        self.pos[key] = 0
+        return True
 
-    def close(self, key: str) -> None:
-        self.fault("close", key)
+    def close(self, key: str) -> bool:
+        return self.fault("close", key) != "fail"
 
     def delete(self, key: str) -> None:
         if self.fault("delete", key) != "fail" and key not in self.media.delete and key in self.files:
@@ -205,13 +209,30 @@ def read_line(stdin: bytes) -> tuple[bytes | None, bytes]:
     return (bytes(line) if stdin else None), b""
 
 
+def slot_refused(typed: bytes, score_here: bool = True) -> bool:
+    """Whether the shell refuses a slot name before touching any file: one
+    with a wildcard, one whose type (its first three characters) is a
+    program's or a driver's, or one that names the score file (in the
+    current directory when score_here: the shell runs in its own directory).
+    Trailing dots and blanks do not count, as DOS ignores them."""
+    text = typed.decode("latin-1").upper().rstrip(". ")
+    if "*" in text or "?" in text:
+        return True
+    last = text.replace("/", "\\").split("\\")[-1].split(":")[-1]
+    if "." in last and last.rsplit(".", 1)[1][:3] in REFUSED_TYPES:
+        return True
+    stem, _, ext = last.partition(".")
+    return score_here and last == text and (stem[:8], ext[:3]) == ("KRT", "SCO")
+
+
 def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = None, name: str = "KRTRUN",
           slot_key=lambda typed: typed.decode("latin-1"), refuse: set[str] = frozenset(),
-          launch_error: int | None = None, media: Media = Media()) -> Outcome:
+          launch_error: int | None = None, media: Media = Media(), refused=slot_refused) -> Outcome:
     """A run of the shell. files holds "cfg" (krt.cfg), "sco" (the score
     file) and slots under the keys slot_key gives for the typed name. game(files)
     plays the game: it changes files in place. launch_error: the game does not
-    start, with this launch error number."""
+    start, with this launch error number. refused(typed) says whether the
+    name is refused."""
     run = _Run(files, faults, set(refuse), media)
     rows: list[tuple[str, bool]] = []
     new_best = False
@@ -231,7 +252,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
         sf = len(typed)
         slot = slot_key(typed) if sf else None
         if sf:
-            if not run.open(slot, True):
+            if refused(typed) or not run.open(slot, True):
                 error(4, typed_text)
             got = run.read(slot, RECORD)
             if got is None:
@@ -240,9 +261,8 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
             if len(got) == RECORD:
                 if not run.open("cfg", True):
                     error(1)
-                if run.write("cfg", got) != RECORD:
+                if run.write("cfg", got) != RECORD or not run.close("cfg"):
                     error(5, typed_text)
-                run.close("cfg")
             else:
                 run.delete(slot)
                 run.delete("cfg")
@@ -269,6 +289,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
             run.print("\n")
             answer = code
         curr = 0
+        saved = True
         if answer == ord("y"):
             if not run.open("cfg", True):
                 error(1)
@@ -279,20 +300,22 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
             if sf:
                 if not run.open(slot, True):
                     error(4, typed_text)
-                if run.write(slot, record) != RECORD:
+                if run.write(slot, record) != RECORD or not run.close(slot):
                     error(5, typed_text)
-                run.close(slot)
             current = convert(record)
             if score_of(current) > 0:
                 curr, table, count = rank(table, count, current)
-                run.rewind("sco")
-                run.write("sco", b"".join(table[1:count + 1]))
-                run.close("sco")
+                data = b"".join(table[1:count + 1])
+                saved = run.rewind("sco") and run.write("sco", data) == len(data)
+                saved = run.close("sco") and saved
         if count > 0:
             new_best = curr == 1
             run.print("\n" + HEADER + "\n\n")
             rows = [(row_text(i, table[i]), i == curr) for i in range(1, count + 1)]
             run.print("\n")
+        if not saved:
+            run.print(f"\n\n{name}: " + SCORE_WRITE)
+            raise _End(3)
         status = 0
     except _End as end:
         status = end.status

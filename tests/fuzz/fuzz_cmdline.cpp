@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../../runtime/cmdline.h"
+#include "../../runtime/environment.h"
+#include "../../runtime/host/host.h"
 #include "../../runtime/rt.h"
 #include "fuzz_input.h"
 
@@ -82,7 +84,12 @@ void check_path(const std::string& value, uint16_t out_size)
     char* out = new char[out_size];
     uint16_t pos = 0;
     std::vector<std::string> got;
-    while (next_path_candidate(value.c_str(), &pos, "krt.exe", out, out_size)) {
+    // The value is read in place in the environment block, as on DOS.
+    const std::string block = "PATH=" + value + std::string("\0\0\1\0C:\\KRTRUN.EXE\0", 18);
+    host::set_environment_block(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+    const far_ptr at = environment_find("PATH=");
+    FUZZ_CHECK(at.seg != 0);
+    while (next_path_candidate(at, &pos, "krt.exe", out, out_size)) {
         FUZZ_CHECK(got.size() <= value.size() + 1); // every call moves on
         FUZZ_CHECK(memchr(out, '\0', out_size) != nullptr);
         got.push_back(out);

@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInput in{data, size};
     const uint8_t version = in.byte() % 8;
     const uint8_t shape = in.byte();
-    const uint16_t out_size = in.word() % 300;
     const std::string bytes = in.rest();
     memset(block, 0, sizeof block);
     if (shape == 1 && !bytes.empty()) {
@@ -121,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const size_t env_size = model_environment_size();
     FUZZ_CHECK(environment_size() == env_size);
-    // PATH= at the start of one of the strings, its value cut behind the last
-    // ';' that fits when it is too long.
+    // PATH= at the start of one of the strings: its value, found in place,
+    // however long; nothing in a block without an end.
     std::string value;
     bool found = false;
-    for (size_t off = 0; off < env_size && block[off] != 0 && !found;) {
+    for (size_t off = 0; env_size < 0x8000 && off < env_size && block[off] != 0 && !found;) {
         const char* s = reinterpret_cast<const char*>(block + off);
         const size_t len = strnlen(s, block_size - off);
         if (strncmp(s, "PATH=", 5) == 0 && len >= 5) {
@@ -134,16 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         off += len + 1;
     }
-    if (found && value.size() + 1 > out_size) {
-        const std::string fits = value.substr(0, out_size == 0 ? 0 : out_size - 1);
-        const size_t semi = fits.rfind(';');
-        value = semi == std::string::npos ? "" : fits.substr(0, semi);
-    }
-    char* out = new char[out_size];
-    const bool got = environment_value("PATH=", out, out_size);
+    const far_ptr at = environment_find("PATH=");
+    const bool got = at.seg != 0 || at.off != 0;
     FUZZ_CHECK(got == found);
-    if (got && out_size != 0)
-        FUZZ_CHECK(std::string(out) == value);
-    delete[] out;
+    if (got) {
+        std::string seen;
+        for (far_ptr q = at; far_byte(q) != 0 && seen.size() <= value.size(); ++q.off)
+            seen.push_back(static_cast<char>(far_byte(q)));
+        FUZZ_CHECK(seen == value);
+    }
     return 0;
 }

@@ -120,16 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(memcmp(&score[1 + k], list[k].data(), entry_size) == 0);
             image += list[k];
         }
-        // The write-back goes over the start (or, after a failed seek, where
-        // the read stopped), is cut short or lost when the write fails, and
-        // never shortens the file.
-        const size_t at = which == 3 && kind == host::fault::fail ? seen : 0;
+        // The write-back goes over the start, is cut short or lost when the
+        // write fails, is not made after a failed seek, and never shortens
+        // the file. Every one of those failures, and a failed close, is told.
+        const bool seek_failed = which == 3 && kind == host::fault::fail;
+        if (seek_failed)
+            image.clear();
         if (which == 4)
             image = kind == host::fault::fail ? "" : image.substr(0, image.size() / 2);
-        if (expected_file.size() < at)
-            expected_file.resize(at, '\0');
-        expected_file.replace(at, image.size() < expected_file.size() - at ? image.size() : expected_file.size() - at,
-                              image);
+        expected_file.replace(0, image.size() < expected_file.size() ? image.size() : expected_file.size(), image);
+        FUZZ_CHECK(score_write_failed == (seek_failed || which == 4 || (which == 5 && kind == host::fault::fail)));
         if (which == 5 && kind == host::fault::fail)
             close(shandle); // the failed close left it open
     } else {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "../../runtime/cmdline.h"
+#include "../../runtime/environment.h"
+#include "../../runtime/host/host.h"
 
 namespace {
 
@@ -70,12 +72,15 @@ TEST(BuildTail, RejoinedWithSingleBlanksUpTo126)
     EXPECT_EQ(tail_of({std::string(100, 'a'), std::string(30, 'b'), "c"}), " " + std::string(100, 'a'));
 }
 
-std::vector<std::string> candidates(const char* path_value)
+// The candidates for a PATH value, read in place in an environment block.
+std::vector<std::string> candidates(const std::string& path_value)
 {
+    const std::string block = std::string("A=1\0PATH=", 9) + path_value + std::string("\0\0\1\0C:\\KRTRUN.EXE\0", 18);
+    host::set_environment_block(reinterpret_cast<const uint8_t*>(block.data()), block.size());
     std::vector<std::string> out;
     uint16_t pos = 0;
     char buf[128];
-    while (next_path_candidate(path_value, &pos, "krt.exe", buf, sizeof buf))
+    while (next_path_candidate(environment_find("PATH="), &pos, "krt.exe", buf, sizeof buf))
         out.push_back(buf);
     return out;
 }
@@ -95,7 +100,19 @@ TEST(PathCandidates, EntriesDrivesAndRoots)
 TEST(PathCandidates, EntryTooLongIsSkipped)
 {
     const std::string longer = std::string(130, 'L') + ";C:\\OK";
-    EXPECT_EQ(candidates(longer.c_str()), Words{"C:\\OK\\krt.exe"});
+    EXPECT_EQ(candidates(longer), Words{"C:\\OK\\krt.exe"});
+}
+
+TEST(PathCandidates, WholeValueHoweverLong)
+{
+    // DOS's own shell searches all of a long PATH: so does the shell.
+    std::string value;
+    while (value.size() < 3000)
+        value += "C:\\" + std::string(60, 'D') + ";";
+    value += "C:\\GAME";
+    const Words got = candidates(value);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), "C:\\GAME\\krt.exe");
 }
 
 } // namespace

@@ -29,21 +29,29 @@ TEST(Environment, SizeCountsStringsAndClosingNul)
     EXPECT_GE(environment_size(), 0x8000);
 }
 
+std::string value_of(const char* name_eq)
+{
+    const far_ptr p = environment_find(name_eq);
+    if (p.seg == 0 && p.off == 0)
+        return "<unset>";
+    std::string v;
+    for (far_ptr q = p; far_byte(q) != 0; ++q.off)
+        v.push_back(static_cast<char>(far_byte(q)));
+    return v;
+}
+
 TEST(Environment, Values)
 {
-    set_block(bytes("PATHX=no\0PATH=C:\\DOS;D:\\\0COMSPEC=Z:\\C.COM\0\0\1\0C:\\K.EXE\0"));
-    char buf[64];
-    ASSERT_TRUE(environment_value("PATH=", buf, sizeof buf));
-    EXPECT_STREQ(buf, "C:\\DOS;D:\\");
-    ASSERT_TRUE(environment_value("COMSPEC=", buf, sizeof buf));
-    EXPECT_STREQ(buf, "Z:\\C.COM");
-    EXPECT_FALSE(environment_value("PROMPT=", buf, sizeof buf));
-    // Too long for the buffer: cut behind the last whole entry.
-    char small[9];
-    ASSERT_TRUE(environment_value("PATH=", small, sizeof small));
-    EXPECT_STREQ(small, "C:\\DOS");
+    set_block(bytes("PATHX=no\0PATH=C:\\DOS;D:\\\0COMSPEC=Z:\\C.COM\0E=\0\0\1\0C:\\K.EXE\0"));
+    EXPECT_EQ(value_of("PATH="), "C:\\DOS;D:\\");
+    EXPECT_EQ(value_of("COMSPEC="), "Z:\\C.COM");
+    EXPECT_EQ(value_of("E="), "");
+    EXPECT_EQ(value_of("PROMPT="), "<unset>");
     // The program path behind the block is not a variable.
-    EXPECT_FALSE(environment_value("C:\\K.EXE", buf, sizeof buf));
+    EXPECT_EQ(value_of("C:\\K.EXE"), "<unset>");
+    // A block without an end is not searched.
+    set_block(std::string("PATH=") + std::string(0x9000, 'x'));
+    EXPECT_EQ(value_of("PATH="), "<unset>");
 }
 
 } // namespace

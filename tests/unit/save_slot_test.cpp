@@ -107,6 +107,10 @@ TEST_F(SaveSlots, Failures)
          "", [] { strcpy(cfg_file, "anna"); save_file(4); }, 5, "Error reading/writing anna save file."},
         {false, "slot a directory at the store", [] { write_file("krt.cfg", record65); mkdir("adir", 0755); },
          "", [] { strcpy(cfg_file, "adir"); save_file(4); }, 4, "Error opening/creating adir save file."},
+        {false, "a wildcard name", [] { write_file("anna", record65); write_file("krt.cfg", record65); },
+         "A*\r\n", [] { get_savefile(); }, 4, "Error opening/creating A* save file."},
+        {false, "the list not written back whole", [] {}, "", [] { error(score_write); }, 3,
+         "Error writing file KRT.SCO scores file."},
     };
     for (const FailureCase& c : cases) {
         if (c.needs_permissions && geteuid() == 0)
@@ -121,6 +125,43 @@ TEST_F(SaveSlots, Failures)
         ASSERT_GE(text.size(), message.size()) << c.what;
         EXPECT_EQ(text.substr(text.size() - message.size()), message) << c.what;
     }
+}
+
+TEST_F(SaveSlots, RefusedNameTouchesNoFile)
+{
+    write_file("anna", record65);
+    write_file("krt.cfg", std::string(70, 'c'));
+    StdoutCapture out;
+    EXPECT_EQ(run_to_exit([] { restore("*.*\r\n"); }), 4);
+    EXPECT_EQ(read_file("anna"), record65);
+    EXPECT_EQ(read_file("krt.cfg"), std::string(70, 'c'));
+}
+
+TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
+{
+    // The score file lies in the current directory here, as when the shell
+    // is started from its own directory.
+    strcpy(score_file, "krt.sco");
+    const std::string here = dir.path;
+    struct Case {
+        std::string name;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"ANNA", true}, {"anna.dat", true}, {"SAVES\\ANNA", true}, {"KRT.CFG", true}, {"EXE", true},
+        {"A.EX", true}, {"KRT.SC", true}, {"SAVES\\KRT.SCO", true}, {"ANNA.EXE\\X", true},
+        // Wildcards, which a FAT drive matches against other files.
+        {"*.*", false}, {"A*", false}, {"????", false}, {"AL*", false}, {"?", false},
+        // Programs and drivers, however DOS comes to read the name so.
+        {"KRTRUN.EXE", false}, {"krt.exe", false}, {"KrtTop.Exe", false}, {"GAME.COM", false},
+        {"AUTOEXEC.BAT", false}, {"CONFIG.SYS", false}, {".\\krt.exe", false}, {"KRT.EXE.", false},
+        {"KRT.EXE ", false}, {"KRT.EXEC", false}, {"SAVES\\..\\KRT.EXE", false},
+        // The score file itself.
+        {"krt.sco", false}, {"KRT.SCO", false}, {".\\KRT.SCO", false}, {"SAVES\\..\\krt.sco", false},
+        {"KRT.SCO.", false}, {"C:" + here + "/krt.sco", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(slot_name_allowed(c.name.c_str()), c.allowed) << c.name;
 }
 
 } // namespace

@@ -117,4 +117,22 @@ TEST(KeyInput, RedirectedKeysAndTheirEnd)
     EXPECT_EQ(in_key(), -1);
 }
 
+TEST(KeyInput, ExtendedKeyAtTheConsoleTakesItsScanCode)
+{
+    // F1 (0, 3Bh) and Up (0, 48h), then y: the scan codes are not keys.
+    StdinFeed in(std::string("\0;\0Hy", 5));
+    host::set_handle_is_device(0, true);
+    EXPECT_EQ(in_key(), 0);
+    EXPECT_EQ(in_key(), 0);
+    EXPECT_EQ(in_key(), 'y');
+    host::set_handle_is_device(0, false);
+}
+
+TEST(KeyInput, RedirectedZeroIsOneByte)
+{
+    StdinFeed in(std::string("\0Hy", 3));
+    EXPECT_EQ(in_key(), 0);
+    EXPECT_EQ(in_key(), 'H');
+}
+
 } // namespace
