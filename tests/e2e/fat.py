@@ -73,6 +73,12 @@ class Disk:
         self.dirs.add(name)
         return self
 
+    filler_size = 0
+
+    def filler(self) -> bytes:
+        """FILLER as the last image made holds it."""
+        return b"\xF6" * self.filler_size
+
     def image(self) -> bytes:
         if self.kilobytes not in FLOPPIES:
             raise ValueError(f"no floppy of {self.kilobytes} KiB")
@@ -97,7 +103,8 @@ class Disk:
                 keep = -(-self.free // cluster) * cluster
                 if keep > left:
                     raise ValueError(f"{self.free} bytes to leave free, {left} free")
-                (host / "x").write_bytes(b"\xF6" * (left - keep))
+                self.filler_size = left - keep
+                (host / "x").write_bytes(self.filler())
                 _mtools("mcopy", "-i", str(img), str(host / "x"), "::" + FILLER)
                 assert free_bytes(img) == keep
             return img.read_bytes()

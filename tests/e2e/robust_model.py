@@ -120,12 +120,15 @@ class Media:
     and writing (a device, a read-only file, a missing directory); create, a
     new file (a read-only directory or medium); delete, deleting (the same);
     write, every write (a CD-ROM, where DOSBox opens files for writing but
-    writes nothing)."""
+    writes nothing); cluster, a full disk of clusters of this many bytes:
+    a file grows only within the clusters it had at the start, a new one
+    not at all, and a write moves what fits (0: room enough)."""
 
     refuse: frozenset = frozenset()
     create: frozenset = frozenset()
     delete: frozenset = frozenset()
     write: frozenset = frozenset()
+    cluster: int = 0
 
 
 class _Run:
@@ -139,6 +142,8 @@ class _Run:
         self.seen: dict[tuple[str, str], int] = {}
         self.out: list[str] = []
         self.pos: dict[str, int] = {}
+        c = media.cluster
+        self.room = {k: -(-len(v) // c) * c for k, v in files.items()} if c else None
 
     def fault(self, op: str, key: str) -> str | None:
         n = self.seen.get((op, key), 0) + 1
@@ -172,6 +177,8 @@ class _Run:
             return -1
         if kind == "short":
             data = data[:len(data) // 2]
+        if self.room is not None:
+            data = data[:max(0, self.room.get(key, 0) - self.pos[key])]
         self.files[key] = overwrite(self.files[key], self.pos[key], data)
         self.pos[key] += len(data)
         return len(data)
