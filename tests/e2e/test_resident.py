@@ -1,0 +1,97 @@
+"""A game that stays resident (INT 21h AH=31h): its blocks then lie right
+above the shell's, which cannot grow back over the memory it gave DOS
+before the game. The run must still end as usual, and DOS's memory chain
+must be whole afterwards, with the resident game in it; the next program
+runs. Each case is a session of its own, as the game stays for good."""
+
+from __future__ import annotations
+
+import concurrent.futures
+import unittest
+
+from . import bench
+from . import robust_model as model
+from .base import DosTestCase, Scenario
+from .fixtures import HEADER, entry, record
+from .shell_runs import game_log
+
+LIST = entry("Ace", 900) + entry("Bob", 300) + entry("Cid", 100)
+CFG = record("Old", score=7)
+GAME = {"score": "500", "resident": "64"}
+KEPT = 64  # paragraphs, as resident=64 asks
+HELPERS = ("MCBCHECK.EXE",)
+
+
+def chain(text: str) -> tuple[str, list[tuple[str, str, int, str]]]:
+    """MCBCHECK's verdict and its blocks (segment, signature, size, name)."""
+    lines = text.strip().split("\r\n")
+    blocks = []
+    for line in lines[:-1]:
+        seg, sig, _owner, size, *name = line.split(" ", 4)
+        blocks.append((seg, sig, int(size, 16), name[0] if name else ""))
+    return lines[-1], blocks
+
+
+class ResidentGame(DosTestCase):
+    CASES = [
+        # (standard input, standard output, answer)
+        ("file", "file", "y"),
+        ("file", "file", "n"),
+        ("console", "console", "y"),
+        ("console", "console", "n"),
+        ("console", "file", "y"),
+        ("console", "file", "n"),
+    ]
+
+    def build(self, stdin: str, stdout: str, answer: str) -> Scenario:
+        s = Scenario(programs=Scenario.programs + HELPERS, timeout=45)
+        s.file("KRT.SCO", LIST).file("KRT.CFG", CFG).file("IN.TXT", f"ANNA\r\n{answer}")
+        s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
+        command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items())
+        if stdin == "file":
+            command += " < IN.TXT"
+        else:
+            s.keys(f"ANNA~{answer}")
+        if stdout == "file":
+            command += " > OUT.TXT"
+        s.line("CLS")
+        s.run(command, "krtrun")
+        s.screen("list")
+        s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
+        s.run("KRTTOP > TOP.TXT", "krttop")
+        return s.run("MCBCHECK C:\\LAST.TXT", "chain last")
+
+    def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
+        for backend in bench.backends():
+            with concurrent.futures.ThreadPoolExecutor(3) as pool:
+                runs = [pool.submit(bench.run, self.build(*c), backend) for c in self.CASES]
+                for (stdin, stdout, answer), run in zip(self.CASES, runs):
+                    with self.subTest(backend=backend, stdin=stdin, stdout=stdout, answer=answer):
+                        self.check(run.result(), stdout, answer)
+
+    def check(self, r, stdout: str, answer: str) -> None:
+        exp = model.shell({"cfg": CFG, "sco": LIST}, f"ANNA\r\n{answer}".encode(), model.standin_game(GAME))
+        self.assertEqual(r.status, {"chain before": 0, "krtrun": 0, "chain after": 0, "krttop": 0,
+                                    "chain last": 0})
+        for name in ("AFTER.TXT", "LAST.TXT"):
+            verdict, blocks = chain(r.text(name))
+            self.assertTrue(verdict.startswith("chain=ok"), f"{name}: {verdict}")
+            # The game is still there, with the memory it asked to keep.
+            self.assertIn(KEPT, [size for _seg, _sig, size, owner in blocks if owner == "KRT"], blocks)
+        self.assertIsNotNone(game_log(r))
+        self.assertEqual(r.file("KRT.SCO"), exp.files["sco"])
+        self.assertEqual(r.file("ANNA"), exp.files.get("ANNA"))
+        screen = r.screens["list"]
+        for text, high in exp.rows:
+            row = screen.find_row(text.rstrip())
+            self.assertGreaterEqual(row, 0, f"list row {text!r} not on the screen")
+            self.assertEqual(bool(screen.attr(row, 0) & 0x08), high, text)
+        if stdout == "file":
+            self.assertEqual(r.text("OUT.TXT").split("(your name): ", 1)[1], exp.out)
+        else:
+            self.assertGreaterEqual(screen.find_row(HEADER.rstrip()), 0)
+        self.assertIn("Ace", r.text("TOP.TXT"))
+
+
+if __name__ == "__main__":
+    unittest.main()
