@@ -1,9 +1,10 @@
-// CRITERR file ah...: puts in the programs' critical-error handler, calls it
-// as DOS would (INT 24h) once for each AH given (hexadecimal: the allowed
-// answers in bits 3 to 5, the kind of error in the others) and writes the
-// answer in AL; then puts DOS's handler back. file gets "before=", "ours="
-// and "after=" (the INT 24h vector at each step, SSSS:OOOO), "psp=" (our own
-// segment) and one "AH=xx AL=yy" line per call.
+// CRITERR file [dos] ah...: puts in the programs' critical-error handler,
+// calls it as DOS would (INT 24h) once for each AH given (hexadecimal: the
+// allowed answers in bits 3 to 5, the kind of error in the others) and
+// writes the answer in AL; then puts DOS's handler back. With dos, calls the
+// handler the prompt left instead. file gets "before=", "ours=" and "after="
+// (the INT 24h vector at each step, SSSS:OOOO), "psp=" (our own segment)
+// and one "AH=xx AL=yy" line per call.
 #include "../../runtime/dos/extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
@@ -66,12 +67,14 @@ int main(int argc, char** argv)
     if (argc < 2 || (out = file_create(argv[1])) < 0)
         return 2;
     log_vector("before");
-    critical_errors_fail();
+    const bool dos = argc > 2 && text_equal(argv[2], "dos");
+    if (!dos)
+        critical_errors_fail();
     log_vector("ours");
     format_to(put, "psp=");
     hex_word(put, psp_segment());
     format_to(put, "\r\n");
-    for (int a = 2; a < argc; ++a) {
+    for (int a = dos ? 3 : 2; a < argc; ++a) {
         const uint8_t ah = hex(argv[a]);
         const uint8_t al = raise_critical_error(ah);
         format_to(put, "AH=");

@@ -1,12 +1,29 @@
-// SPY21: stays resident and watches INT 21h for the calls that start and
-// end programs (AH=4Bh, 4Ch, 31h), noting for each the caller's code
-// segment (a PSP, for programs built like ours) and the critical-error
-// vector (INT 24h) in force at that moment. It shows what a program keeps
-// in the vector while it runs, which no program run at the prompt can see.
-//   SPY21            installs it (once a session)
-//   SPY21 dump FILE  writes what it noted so far to FILE, one line a call:
-//                    "AH=xx AL=yy CS=SSSS 24=SSSS:OOOO"
-// The log is found through vector 66h, a user vector that points at it.
+// SPY21: stays resident on INT 21h, to see and to stage what no program run
+// at the prompt can:
+// - At each call that starts or ends a program (AH=4Bh, 4Ch, 31h) it notes
+//   the caller's code segment (the PSP, for programs built like ours) and the
+//   critical-error vector (INT 24h) in force: what a program keeps there
+//   while it runs.
+// - Told to, it makes a drive fail as a write-protected floppy does on a real
+//   DOS, which neither DOSBox does: it calls the critical-error handler in
+//   force as DOS would (INT 24h: AH=3Fh, a write to the data area with
+//   Fail, Retry and Ignore allowed; AL the drive; DI=0, write-protected)
+//   and acts on the answer: Fail fails the call (carry, AX=53h), Ignore
+//   carries on as if it had gone well, Retry asks again, Abort ends the
+//   program. It notes each such call and the answer.
+// Commands:
+//   SPY21                     installs it (once a session)
+//   SPY21 fail D: write       from now on writes to files on D: fail, and
+//                             creating and deleting files there
+//   SPY21 fail D: close       writes go through; closing a file written on
+//                             D: fails (after the close), as when DOS writes
+//                             its buffers out at the close
+//   SPY21 fail off            no more failures
+//   SPY21 dump FILE           writes what it noted since the last dump to
+//                             FILE, a line each: "call AH=xx AL=yy CS=SSSS
+//                             24=SSSS:OOOO", or "error" (AH the call that
+//                             failed, AL the answer) instead of "call"
+// The resident part is found through vector 66h, a user vector.
 #include "../../runtime/dos/extras.h"
 #include "../../runtime/rt.h"
 #include "probe.h"
@@ -15,62 +32,257 @@ extern "C" const char program_name[] = "SPY21";
 
 namespace {
 
-constexpr uint8_t log_vector = 0x66;
-constexpr uint16_t most_calls = 64;
+constexpr uint8_t table_vector = 0x66;
+constexpr uint16_t most_notes = 96;
+constexpr uint8_t no_drive = 0xFF;
+constexpr uint16_t fail_on_int24 = 0x53;
 
 } // namespace
 
-// What the resident hook writes, CS-relative: a signature, the count, then
-// per call AX, the caller's CS and the INT 24h vector (offset, segment).
 extern "C" {
-struct spy_log {
-    char magic[4];
-    uint16_t count;
-    uint16_t calls[most_calls][4];
+// What the resident part keeps, CS-relative, found by table_vector.
+struct spy_note {
+    uint16_t ax;    // the call's AH, and AL: its own, or the handler's answer
+    uint16_t cs;    // the caller's code segment
+    uint16_t off;   // the INT 24h vector then
+    uint16_t seg;
+    uint16_t error; // 1: a failure staged, 0: a call noted
 };
-spy_log spy_table = {{'S', 'P', 'Y', '1'}, 0, {}};
+struct spy_state {
+    char magic[4];
+    uint8_t fail_drive; // 0 = A:, no_drive for none
+    uint8_t fail_close; // 1: closes fail, 0: writes fail
+    uint16_t count;
+    spy_note notes[most_notes];
+    uint8_t written[256]; // handles written on the failing drive since opened
+};
+spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}};
+
+// The caller's registers as it made the call; spy_handle may change them
+// for the answer (flags bit 0: carry).
+struct spy_registers {
+    uint16_t ax, bx, cx, dx, si, di, bp, ds, es, flags;
+};
+spy_registers spy_regs;
+uint16_t spy_caller_ss, spy_caller_sp, spy_caller_cs;
 uint16_t spy_next[2];
+uint8_t spy_busy;
+uint16_t spy_result;
+alignas(16) uint8_t spy_stack[1024];
+// Decides what becomes of a watched call: 0 pass it on to DOS as it came,
+// 1 return to the caller with spy_regs.
+uint16_t spy_handle();
 void spy_hook();
 }
 
-// Entered as INT 21h with the caller's registers; chains to DOS's handler
-// with all of them as they came.
+// INT 21h. Calls made while spy_handle runs (its own) go straight to DOS.
+// A watched call is handed to spy_handle on a stack of our own, with DS, ES
+// and SS our segment, as the compiled code expects.
 asm(".pushsection .text.spy_hook, \"ax\"\n"
     "spy_hook:\n"
+    "    cmpb    $0, %cs:spy_busy\n"
+    "    jne     9f\n"
     "    cmpb    $0x4B, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x4C, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x31, %ah\n"
-    "    jne     3f\n"
-    "1:  pushw   %bp\n"
-    "    pushw   %ds\n"
-    "    pushw   %bx\n"
-    "    pushw   %si\n"
+    "    je      1f\n"
+    "    cmpb    $0x40, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x3E, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x3C, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x41, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x5B, %ah\n"
+    "    jne     9f\n"
+    "1:  movb    $1, %cs:spy_busy\n"
+    "    movw    %ax, %cs:spy_regs\n"
+    "    movw    %bx, %cs:spy_regs+2\n"
+    "    movw    %cx, %cs:spy_regs+4\n"
+    "    movw    %dx, %cs:spy_regs+6\n"
+    "    movw    %si, %cs:spy_regs+8\n"
+    "    movw    %di, %cs:spy_regs+10\n"
+    "    movw    %bp, %cs:spy_regs+12\n"
+    "    movw    %ds, %cs:spy_regs+14\n"
+    "    movw    %es, %cs:spy_regs+16\n"
     "    movw    %sp, %bp\n"
-    "    movw    %cs:spy_table+4, %si\n"
-    "    cmpw    $64, %si\n"
-    "    jae     2f\n"
-    "    shlw    $3, %si\n"
-    "    movw    %ax, %cs:spy_table+6(%si)\n"
-    // The caller's CS, behind its IP in the interrupt frame.
-    "    movw    10(%bp), %bx\n"
-    "    movw    %bx, %cs:spy_table+8(%si)\n"
-    "    xorw    %bx, %bx\n"
-    "    movw    %bx, %ds\n"
-    "    movw    0x90, %bx\n"
-    "    movw    %bx, %cs:spy_table+10(%si)\n"
-    "    movw    0x92, %bx\n"
-    "    movw    %bx, %cs:spy_table+12(%si)\n"
-    "    incw    %cs:spy_table+4\n"
-    "2:  popw    %si\n"
-    "    popw    %bx\n"
-    "    popw    %ds\n"
-    "    popw    %bp\n"
-    "3:  ljmpw   *%cs:spy_next\n"
+    "    movw    2(%bp), %ax\n"
+    "    movw    %ax, %cs:spy_caller_cs\n"
+    "    movw    4(%bp), %ax\n"
+    "    movw    %ax, %cs:spy_regs+18\n"
+    "    movw    %ss, %cs:spy_caller_ss\n"
+    "    movw    %sp, %cs:spy_caller_sp\n"
+    "    movw    %cs, %ax\n"
+    "    movw    %ax, %ds\n"
+    "    movw    %ax, %es\n"
+    "    cli\n"
+    "    movw    %ax, %ss\n"
+    "    movl    $spy_stack+1024, %esp\n"
+    "    sti\n"
+    "    calll   spy_handle\n"
+    "    cli\n"
+    "    movw    %cs:spy_caller_ss, %ss\n"
+    "    movw    %cs:spy_caller_sp, %sp\n"
+    "    sti\n"
+    "    movw    %ax, %cs:spy_result\n"
+    "    movw    %cs:spy_regs+2, %bx\n"
+    "    movw    %cs:spy_regs+4, %cx\n"
+    "    movw    %cs:spy_regs+6, %dx\n"
+    "    movw    %cs:spy_regs+8, %si\n"
+    "    movw    %cs:spy_regs+10, %di\n"
+    "    movw    %cs:spy_regs+12, %bp\n"
+    "    movw    %cs:spy_regs+14, %ds\n"
+    "    movw    %cs:spy_regs+16, %es\n"
+    "    movw    %cs:spy_regs, %ax\n"
+    "    movb    $0, %cs:spy_busy\n"
+    "    cmpw    $0, %cs:spy_result\n"
+    "    je      9f\n"
+    // Answer the caller: its flags in the frame get our carry.
+    "    pushw   %bp\n"
+    "    movw    %sp, %bp\n"
+    "    andw    $0xFFFE, 6(%bp)\n"
+    "    testb   $1, %cs:spy_regs+18\n"
+    "    jz      2f\n"
+    "    orw     $1, 6(%bp)\n"
+    "2:  popw    %bp\n"
+    "    iretw\n"
+    "9:  ljmpw   *%cs:spy_next\n"
     ".popsection");
 
 extern "C" char __memory_top[];
+
+namespace {
+
+// INT 21h from spy_handle, which goes straight to DOS: AX, BX, CX, DX in,
+// AX and DX out; carry as the result.
+bool dos_call(uint16_t& ax, uint16_t bx, uint16_t cx, uint16_t& dx)
+{
+    bool carry;
+    asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx) : : "memory");
+    return !carry;
+}
+
+// The drive (0 = A:) of an open handle, or no_drive for a device.
+uint8_t handle_drive(uint16_t handle)
+{
+    uint16_t ax = 0x4400;
+    uint16_t dx = 0;
+    if (!dos_call(ax, handle, 0, dx) || (dx & 0x80) != 0)
+        return no_drive;
+    return static_cast<uint8_t>(dx & 0x3F);
+}
+
+// The drive a path in the caller's memory (DS:DX) names.
+uint8_t path_drive(uint16_t seg, uint16_t off)
+{
+    const uint8_t c = far_byte(far_ptr{off, seg});
+    if (c != 0 && far_byte(far_ptr{static_cast<uint16_t>(off + 1), seg}) == ':')
+        return static_cast<uint8_t>((c | 0x20) - 'a');
+    uint16_t ax = 0x1900;
+    uint16_t dx = 0;
+    dos_call(ax, 0, 0, dx);
+    return static_cast<uint8_t>(ax);
+}
+
+// What DOS would pass as the device header: a block device's, empty.
+uint8_t device_header[18];
+
+uint8_t raise_critical_error(uint8_t drive)
+{
+    uint16_t ax = static_cast<uint16_t>(0x3F00 | drive);
+    asm volatile("push %%ebp\n\t"
+                 "mov %%ds, %%bp\n\t"
+                 "int $0x24\n\t"
+                 "pop %%ebp"
+                 : "+a"(ax)
+                 : "D"(0), "S"(near_offset(device_header))
+                 : "ebx", "ecx", "edx", "memory");
+    return static_cast<uint8_t>(ax);
+}
+
+// A note like the one before it (a game writing its file a byte at a time)
+// is not made again.
+void note(uint16_t ax, bool error)
+{
+    spy_state& t = spy_table;
+    const far_ptr v = get_vector(0x24);
+    const spy_note n{ax, spy_caller_cs, v.off, v.seg, static_cast<uint16_t>(error)};
+    if (t.count > 0) {
+        const spy_note& last = t.notes[t.count - 1];
+        if (last.ax == n.ax && last.cs == n.cs && last.off == n.off && last.seg == n.seg && last.error == n.error)
+            return;
+    }
+    if (t.count < most_notes)
+        t.notes[t.count++] = n;
+}
+
+// Passes the caller's call on to DOS as it stands in spy_regs, for a close
+// that must happen before it is reported as failed.
+void pass_on()
+{
+    uint16_t ax = spy_regs.ax;
+    uint16_t dx = spy_regs.dx;
+    dos_call(ax, spy_regs.bx, spy_regs.cx, dx);
+}
+
+void end_caller()
+{
+    uint16_t ax = 0x4C00;
+    uint16_t dx = 0;
+    spy_busy = 0;
+    dos_call(ax, 0, 0, dx);
+}
+
+} // namespace
+
+extern "C" uint16_t spy_handle()
+{
+    spy_state& t = spy_table;
+    const uint8_t ah = static_cast<uint8_t>(spy_regs.ax >> 8);
+    if (ah == 0x4B || ah == 0x4C || ah == 0x31) {
+        note(spy_regs.ax, false);
+        return 0;
+    }
+    if (t.fail_drive == no_drive)
+        return 0;
+    bool staged = false;
+    if (ah == 0x40 && spy_regs.cx > 0 && handle_drive(spy_regs.bx) == t.fail_drive) {
+        if (t.fail_close)
+            t.written[spy_regs.bx & 0xFF] = 1;
+        else
+            staged = true;
+    } else if (ah == 0x3E && t.fail_close) {
+        staged = t.written[spy_regs.bx & 0xFF] != 0;
+        t.written[spy_regs.bx & 0xFF] = 0;
+    } else if ((ah == 0x3C || ah == 0x41 || ah == 0x5B) && !t.fail_close) {
+        staged = path_drive(spy_regs.ds, spy_regs.dx) == t.fail_drive;
+    }
+    if (!staged)
+        return 0;
+    if (ah == 0x3E)
+        pass_on();
+    uint8_t answer = 1;
+    for (uint16_t tries = 0; answer == 1 && tries < 16; ++tries)
+        answer = raise_critical_error(t.fail_drive);
+    note(static_cast<uint16_t>(ah << 8 | answer), true);
+    if (answer == 2)
+        end_caller();
+    if (answer == 0) {
+        // Ignore: as if it had gone well; a write claims every byte.
+        if (ah == 0x40)
+            spy_regs.ax = spy_regs.cx;
+        else if (ah != 0x3E)
+            return 0;
+        spy_regs.flags &= 0xFFFE;
+        return 1;
+    }
+    spy_regs.ax = fail_on_int24;
+    spy_regs.flags |= 1;
+    return 1;
+}
 
 namespace {
 
@@ -101,30 +313,57 @@ void set_vector(uint8_t n, uint16_t seg, uint16_t off)
                  : "memory");
 }
 
-int dump(const char* name)
+// The resident copy's table, or a null segment when there is none.
+far_ptr resident_table()
 {
-    const far_ptr log = get_vector(log_vector);
-    if (far_byte(log) != 'S' || far_byte(far_ptr{static_cast<uint16_t>(log.off + 3), log.seg}) != '1')
-        return 1;
+    const far_ptr t = get_vector(table_vector);
+    for (uint16_t i = 0; i < 4; ++i)
+        if (far_byte(far_ptr{static_cast<uint16_t>(t.off + i), t.seg}) != static_cast<uint8_t>(spy_table.magic[i]))
+            return far_ptr{0, 0};
+    return t;
+}
+
+uint16_t field(far_ptr t, uint16_t offset)
+{
+    return far_word(far_ptr{static_cast<uint16_t>(t.off + offset), t.seg});
+}
+
+int dump(far_ptr t, const char* name)
+{
     if ((out = file_create(name)) < 0)
         return 2;
-    const uint16_t count = far_word(far_ptr{static_cast<uint16_t>(log.off + 4), log.seg});
-    for (uint16_t i = 0; i < count && i < most_calls; ++i) {
-        const auto word = [&](uint16_t k) {
-            return far_word(far_ptr{static_cast<uint16_t>(log.off + 6 + i * 8 + k * 2), log.seg});
-        };
-        const uint16_t ax = word(0);
-        format_to(put, "AH=");
+    const uint16_t count = field(t, __builtin_offsetof(spy_state, count));
+    for (uint16_t i = 0; i < count && i < most_notes; ++i) {
+        const uint16_t at = static_cast<uint16_t>(__builtin_offsetof(spy_state, notes) + i * sizeof(spy_note));
+        const uint16_t ax = field(t, at);
+        format_to(put, field(t, at + 8) ? "error AH=" : "call AH=");
         hex_byte(static_cast<uint8_t>(ax >> 8));
         format_to(put, " AL=");
         hex_byte(static_cast<uint8_t>(ax));
         format_to(put, " CS=");
-        hex_word(put, word(1));
+        hex_word(put, field(t, at + 2));
         format_to(put, " 24=");
-        hex_vector(put, far_ptr{word(2), word(3)});
+        hex_vector(put, far_ptr{field(t, at + 4), field(t, at + 6)});
         format_to(put, "\r\n");
     }
     file_close(out);
+    far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, count)), t.seg}, 0);
+    far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, count) + 1), t.seg}, 0);
+    return 0;
+}
+
+int set_failure(far_ptr t, int argc, char** argv)
+{
+    const far_ptr drive{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, fail_drive)), t.seg};
+    const far_ptr close{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, fail_close)), t.seg};
+    if (text_equal(argv[2], "off")) {
+        far_poke(drive, no_drive);
+        return 0;
+    }
+    if (argc < 4 || argv[2][0] == '\0' || argv[2][1] != ':')
+        return 1;
+    far_poke(close, text_equal(argv[3], "close") ? 1 : 0);
+    far_poke(drive, static_cast<uint8_t>((argv[2][0] | 0x20) - 'a'));
     return 0;
 }
 
@@ -132,15 +371,25 @@ int dump(const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && text_equal(argv[1], "dump"))
-        return dump(argv[2]);
+    const far_ptr t = resident_table();
+    if (argc >= 2) {
+        if (t.seg == 0)
+            return 3;
+        if (argc >= 3 && text_equal(argv[1], "dump"))
+            return dump(t, argv[2]);
+        if (argc >= 3 && text_equal(argv[1], "fail"))
+            return set_failure(t, argc, argv);
+        return 1;
+    }
+    if (t.seg != 0)
+        return 0;
     const far_ptr dos = get_vector(0x21);
     spy_next[0] = dos.off;
     spy_next[1] = dos.seg;
     uint16_t cs;
     asm("mov %%cs, %w0" : "=r"(cs));
-    set_vector(log_vector, cs, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&spy_table)));
-    set_vector(0x21, cs, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&spy_hook)));
+    set_vector(table_vector, cs, near_offset(&spy_table));
+    set_vector(0x21, cs, near_offset(reinterpret_cast<const void*>(&spy_hook)));
     // AH=31h: stay, keeping code, data and stack (the segment base is the PSP).
     const uint16_t keep = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(__memory_top) + 15) >> 4);
     asm volatile("int $0x21" : : "a"(0x3100), "d"(keep) : "memory");

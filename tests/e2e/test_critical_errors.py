@@ -12,8 +12,10 @@ from __future__ import annotations
 import re
 import unittest
 
+from . import fat
+from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entry
+from .fixtures import entry, record
 from .shell_runs import game_log
 
 HELPERS = ("CRITERR.EXE", "VECTORS.EXE", "SPY21.EXE")
@@ -37,14 +39,16 @@ def vector(text: str, name: str = "24") -> tuple[int, int]:
     return int(found.group(1), 16), int(found.group(2), 16)
 
 
-def spy_calls(text: str) -> list[tuple[int, int, tuple[int, int]]]:
-    """(AH, the caller's CS, the INT 24h vector) of each call SPY21 saw."""
-    calls = []
-    for line in text.strip().split("\r\n"):
-        m = re.fullmatch(r"AH=(\w\w) AL=\w\w CS=(\w{4}) 24=(\w{4}):(\w{4})", line)
+def spy_notes(text: str) -> list[tuple[str, int, int, int, tuple[int, int]]]:
+    """("call" or "error", AH, AL, the caller's CS, the INT 24h vector) of
+    each note SPY21 made."""
+    notes = []
+    for line in text.strip().split("\r\n") if text.strip() else []:
+        m = re.fullmatch(r"(call|error) AH=(\w\w) AL=(\w\w) CS=(\w{4}) 24=(\w{4}):(\w{4})", line)
         assert m, line
-        calls.append((int(m.group(1), 16), int(m.group(2), 16), (int(m.group(3), 16), int(m.group(4), 16))))
-    return calls
+        ah, al, cs, seg, off = (int(g, 16) for g in m.groups()[1:])
+        notes.append((m.group(1), ah, al, cs, (seg, off)))
+    return notes
 
 
 class CriticalErrorHandler(DosTestCase):
@@ -93,7 +97,7 @@ class CriticalErrorHandler(DosTestCase):
             # What was in force as each program started the next or ended:
             # the prompt's ("dos"), or the program's own, in its own segment.
             seen = []
-            for ah, cs, vec in spy_calls(r.text("SPY.TXT")):
+            for _kind, ah, _al, cs, vec in spy_notes(r.text("SPY.TXT")):
                 # Both DOSes' own shells run programs from the BIOS segment.
                 if cs >= 0xA000:
                     continue
@@ -113,6 +117,93 @@ class CriticalErrorHandler(DosTestCase):
                 (0x4C, "dos"),  # VECTORS
             ])
             self.assertEqual(r.status["krtrun refused"], 4)
+
+        self.on_each_backend(build, check)
+
+
+class FailingDisk(DosTestCase):
+    """A: fails as a write-protected floppy does on a real DOS, or as one
+    whose buffers fail to go out at the close (SPY21 stages it): KRTRUN's
+    handler fails the call, which comes back to the step that made it and is
+    reported with its code; what the game meets there is answered by the
+    prompt's handler. The programs and the list are on A:, in a folder per
+    case; krt.cfg and the slots in the current directory, on C: unless the
+    case puts it on A: too."""
+
+    LIST = entry("Ace", 900) + entry("Bob", 300)
+    CFG = record("Old", score=7)
+    SLOT = record("Anna", score=40)
+    GAME = {"score": "1000"}
+    CASES = [
+        # (what, how A: fails, the list, the current directory on A:, files there, input, faults the model gets)
+        ("write-protected, a best kept", "write", LIST, False, {"KRT.CFG": CFG}, b"\r\n",
+         {("write", "sco", 1): "fail"}),
+        ("write-protected, a slot dropped", "write", LIST, False, {"KRT.CFG": CFG, "ANNA": SLOT}, b"ANNA\r\nn", {}),
+        ("write-protected, no list yet", "write", None, False, {"KRT.CFG": CFG}, b"\r\n",
+         {("open_rw", "sco", 1): "fail"}),
+        ("the close fails, a best kept", "close", LIST, False, {"KRT.CFG": CFG}, b"\r\n",
+         {("close", "sco", 1): "fail"}),
+        ("the close fails, a slot restored", "close", LIST, True, {"KRT.CFG": CFG, "ANNA": SLOT}, b"ANNA\r\ny",
+         {("close", "cfg", 1): "fail"}),
+    ]
+
+    def test_failures_come_back_to_the_step_that_met_them(self):
+        def build():
+            disk = fat.Disk()
+            s = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SPY21.EXE", "VECTORS.EXE"))
+            exe = s.program_files()
+            s.line("SET PATH=C:\\")
+            s.line("SPY21")
+            s.run("VECTORS C:\\PROMPT.TXT", "prompt")
+            for k, (what, how, sco, on_a, files, typed, _faults) in enumerate(self.CASES):
+                disk.file(f"P{k}\\KRTRUN.EXE", exe["KRTRUN.EXE"])
+                if sco is not None:
+                    disk.file(f"P{k}\\KRT.SCO", sco)
+                place = disk if on_a else s
+                for name, data in files.items():
+                    place.file(f"W{k}\\{name}", data)
+                s.file(f"I{k}.TXT", typed)
+                s.line(f"{'A' if on_a else 'C'}:")
+                s.line(f"CD \\W{k}")
+                s.line(f"C:\\SPY21 fail A: {how}")
+                # The game logs onto A: as well, to meet the failure itself.
+                s.run(f"A:\\P{k}\\KRTRUN score=1000 log=A:\\P{k}\\GAME.LOG < C:\\I{k}.TXT > C:\\O{k}.TXT", what)
+                s.line("C:\\SPY21 fail off")
+                s.line(f"C:\\SPY21 dump C:\\N{k}.TXT")
+                s.line("C:")
+            disk.file("TOP\\KRTTOP.EXE", exe["KRTTOP.EXE"]).file("TOP\\KRT.SCO", self.LIST)
+            s.line("SPY21 fail A: write")
+            s.run("A:\\TOP\\KRTTOP > C:\\TOP.TXT", "krttop")
+            s.line("SPY21 fail off")
+            return s.disk("A", disk)
+
+        def check(r):
+            prompt = vector(r.text("PROMPT.TXT"))
+            a = r.disk("A")
+            for k, (what, how, sco, on_a, files, typed, faults) in enumerate(self.CASES):
+                with self.subTest(what):
+                    start = {"sco": sco} if sco is not None else {}
+                    start.update({("cfg" if n == "KRT.CFG" else n): v for n, v in files.items()})
+                    exp = model.shell(start, typed, model.standin_game(self.GAME), faults=faults,
+                                      slot_key=lambda t: t.decode())
+                    self.assertEqual(r.status[what], exp.status)
+                    self.assertEqual(r.text(f"O{k}.TXT").split("(your name): ", 1)[1], exp.out)
+                    here = a.under(f"W{k}") if on_a else {n.split("/", 1)[1]: v for n, v in r.files.items()
+                                                         if n.startswith(f"W{k}/")}
+                    self.assertEqual(here, {("KRT.CFG" if n == "cfg" else n): v for n, v in exp.files.items()
+                                            if n != "sco"})
+                    # What a write-protected disk refused is not on it; a close
+                    # fails only after the write went through.
+                    self.assertEqual(a.files.get(f"P{k}/KRT.SCO"), exp.files.get("sco") if how == "close" else sco)
+                    notes = [n for n in spy_notes(r.text(f"N{k}.TXT")) if n[0] == "error"]
+                    for _kind, ah, al, cs, vec in notes:
+                        # The prompt's handler answers the game (DOSBox's own
+                        # ignores everything); ours, in its own segment, fails.
+                        self.assertIn((vec, al), [(prompt, 0), ((cs, vec[1]), 3)], f"AH={ah:02X}")
+                    # Our handler was asked exactly where the model has a failure.
+                    self.assertEqual(3 in [al for _k, _ah, al, _cs, _v in notes], bool(faults))
+            self.assertEqual(r.status["krttop"], 0)
+            self.assertIn("Ace", r.text("TOP.TXT"))
 
         self.on_each_backend(build, check)
 
