@@ -1,7 +1,9 @@
 // KEYS text: types text into the BIOS keyboard buffer for the next program.
 // The DOS command line cannot carry every key, so: ~ is Enter, ^X a control
 // key (^[ Esc, ^C Ctrl-C), #hh an extended key by scan code (#3B is F1),
-// \x the character x itself. Blanks between words count as typed blanks.
+// @hhcc a key by scan code and character (@48E0 is the grey Up arrow of an
+// enhanced keyboard), \x the character x itself. Blanks between words count
+// as typed blanks.
 #include "../../runtime/dos/extras.h"
 #include "../../runtime/rt.h"
 
@@ -49,6 +51,13 @@ int main(int argc, char** argv)
                 scan = static_cast<uint8_t>(hex(p[1]) << 4 | hex(p[2]));
                 p += 2;
                 if (!stuff_key(scan, 0))
+                    return 1;
+                continue;
+            } else if (c == '@' && p[1] != '\0' && p[2] != '\0' && p[3] != '\0' && p[4] != '\0') {
+                scan = static_cast<uint8_t>(hex(p[1]) << 4 | hex(p[2]));
+                c = static_cast<uint8_t>(hex(p[3]) << 4 | hex(p[4]));
+                p += 4;
+                if (!stuff_key(scan, c))
                     return 1;
                 continue;
             } else if (c == '\\' && p[1] != '\0') {

@@ -13,15 +13,16 @@ from .base import DosTestCase, Scenario
 from .fixtures import entries, entry
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
-# (key, its scan code; the character DOS would leave behind after the 0)
-KEYS = [("F1", "3B"), ("Up", "48"), ("Del", "53"), ("Alt-Y", "15")]
+# (key, as KEYS types it: #hh an extended key by its scan code, which DOS
+# would leave behind after the 0; @hhcc scan code and character)
+KEYS = [("F1", "#3B"), ("Up", "#48"), ("Del", "#53"), ("Alt-Y", "#15"), ("grey Up", "@48E0"), ("grey Del", "@53E0")]
 
 
 class ExtendedKeyAtTheQuestion(DosTestCase):
     def build(self, scan: str) -> Scenario:
         s = Scenario().file("KRT.SCO", LIST)
         s.line("CLS")
-        s.keys(f"ANNA~#{scan}")
+        s.keys(f"ANNA~{scan}")
         s.run("KRTRUN score=500", "with the key")
         s.screen("first")
         s.line("CLS")

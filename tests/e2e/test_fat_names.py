@@ -27,15 +27,20 @@ OTHERS = {"ANNA": SLOT, "ALPHA.TXT": b"a" * 39, "X": b"x" * 10, "GAME.COM": b"\x
           "SETUP.BAT": b"@ECHO OFF\r\n", "DRIVER.SYS": b"d" * 30}
 GAME = {"score": "500", "name": "Kept"}
 
-# Names DOS would read as wildcards, and names that resolve to the score
-# file or to a program or driver, some of them new. {folder} is the case
-# folder, {drive} its drive.
+# Names DOS would read as wildcards, names that resolve to the score file or
+# to a program or driver, some of them new, and names that reach a file
+# through a path no real DOS takes. {folder} is the case folder, {drive} its
+# drive.
 REFUSED = [
     "*.*", "*", "A*", "????", "AL*", "?", "A?NA", "KRT.*", "*.EXE", "?RT.SCO",
     "KRTRUN.EXE", "krtrun.exe", "KRTTOP.EXE", "Krttop.Exe", "KRT.EXE", "krt.exe", "KRT.SCO", "krt.sco",
     ".\\krt.exe", "KRT.EXE.", "KRT.EXEC", "KRT.SCOX", "{drive}\\{folder}\\KRT.SCO", "\\{folder}\\KRT.SCO",
     "..\\{folder}\\krt.sco", "{drive}krt.sco",
     "GAME.COM", "SETUP.BAT", "DRIVER.SYS", "NEW.COM", "NEW.BAT", "NEW.SYS", "NEW.EXE", "KRTRUNXYZ.EXE",
+    # A file named as if it were a directory: a real DOS finds no such path,
+    # but the FAT drivers of both DOSBoxes open the file itself.
+    "KRT.EXE\\X", "KRTRUN.EXE\\X", "KRTTOP.EXE\\A.B", "KRT.SCO\\ANNA", "GAME.COM\\X", "ALPHA.TXT\\X", "X\\Y",
+    "ANNA\\X",
 ]
 
 # Names taken, and the file each gives on the image: DOS cuts a name to 8.3.
