@@ -2,7 +2,8 @@
 above the shell's, which cannot grow back over the memory it gave DOS
 before the game. The run must still end as usual, and DOS's memory chain
 must be whole afterwards, with the resident game in it; the next program
-runs. Each case is a session of its own, as the game stays for good."""
+runs, and so does a second resident game. Each case is a session of its
+own, as the games stay for good."""
 
 from __future__ import annotations
 
@@ -59,6 +60,9 @@ class ResidentGame(DosTestCase):
         s.screen("list")
         s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
         s.run("KRTTOP > TOP.TXT", "krttop")
+        # A second resident game, with the first still there, dropped.
+        s.file("IN2.TXT", "BOB\r\nn")
+        s.run("KRTRUN score=20 resident=64 < IN2.TXT > OUT2.TXT", "krtrun again")
         return s.run("MCBCHECK C:\\LAST.TXT", "chain last")
 
     def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
@@ -72,12 +76,12 @@ class ResidentGame(DosTestCase):
     def check(self, r, stdout: str, answer: str) -> None:
         exp = model.shell({"cfg": CFG, "sco": LIST}, f"ANNA\r\n{answer}".encode(), model.standin_game(GAME))
         self.assertEqual(r.status, {"chain before": 0, "krtrun": 0, "chain after": 0, "krttop": 0,
-                                    "chain last": 0})
-        for name in ("AFTER.TXT", "LAST.TXT"):
+                                    "krtrun again": 0, "chain last": 0})
+        for name, games in (("AFTER.TXT", 1), ("LAST.TXT", 2)):
             verdict, blocks = chain(r.text(name))
             self.assertTrue(verdict.startswith("chain=ok"), f"{name}: {verdict}")
-            # The game is still there, with the memory it asked to keep.
-            self.assertIn(KEPT, [size for _seg, _sig, size, owner in blocks if owner == "KRT"], blocks)
+            # The games are still there, with the memory they asked to keep.
+            self.assertEqual([size for _seg, _sig, size, owner in blocks if owner == "KRT"], [KEPT] * games, blocks)
         self.assertIsNotNone(game_log(r))
         self.assertEqual(r.file("KRT.SCO"), exp.files["sco"])
         self.assertEqual(r.file("ANNA"), exp.files.get("ANNA"))
@@ -91,6 +95,8 @@ class ResidentGame(DosTestCase):
         else:
             self.assertGreaterEqual(screen.find_row(HEADER.rstrip()), 0)
         self.assertIn("Ace", r.text("TOP.TXT"))
+        self.assertIn(HEADER, r.text("OUT2.TXT"))
+        self.assertIsNone(r.file("BOB"))
 
 
 if __name__ == "__main__":
