@@ -16,13 +16,12 @@ import dataclasses
 import os
 import pathlib
 import re
-import shutil
 import struct
 import subprocess
 import tempfile
 
 # mtools refuses images whose geometry it does not know without this.
-_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
+_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1")
 _NAME = re.compile(r"[A-Z0-9_$~!#%&'@^`{}()-]{1,8}(\.[A-Z0-9_$~!#%&'@^`{}()-]{1,3})?")
 # Floppy sizes IMGMOUNT takes with -t floppy, in KiB.
 FLOPPIES = (160, 180, 320, 360, 720, 1200, 1440, 2880)
@@ -41,10 +40,6 @@ def _check_name(path: str) -> None:
     for part in path.split("\\"):
         if not _NAME.fullmatch(part):
             raise ValueError(f"{path!r}: not an 8.3 name in capitals")
-
-
-def available() -> bool:
-    return all(shutil.which(tool) for tool in ("mkfs.fat", "mcopy", "mattrib", "mdir"))
 
 
 @dataclasses.dataclass
