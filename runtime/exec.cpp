@@ -30,16 +30,25 @@ STARTUP_CODE bool find_program(const char* name, char* path)
     return false;
 }
 
+// DOS error numbers that EXEC returns.
+enum dos_error : int16_t {
+    file_not_found = 2,
+    path_not_found = 3,
+    memory_blocks_destroyed = 7,
+    insufficient_memory = 8,
+    invalid_memory_block = 9,
+};
+
 int16_t launch_error_for(int16_t dos_error)
 {
     switch (dos_error) {
-    case 2: // file not found
-    case 3: // path not found
-        return 2;
-    case 7: // memory control blocks destroyed
-    case 8: // insufficient memory
-    case 9: // invalid memory block address
-        return 8;
+    case file_not_found:
+    case path_not_found:
+        return launch_not_found;
+    case memory_blocks_destroyed:
+    case insufficient_memory:
+    case invalid_memory_block:
+        return launch_no_memory;
     default:
         return dos_error;
     }
@@ -50,9 +59,9 @@ int16_t launch_error_for(int16_t dos_error)
 STARTUP_CODE int16_t prepare(const char* name, char* const* args, char* path, uint8_t* tail)
 {
     if (!find_program(name, path))
-        return 2;
+        return launch_not_found;
     if (environment_size() >= env_max)
-        return 8;
+        return launch_no_memory;
     build_tail(args[0] != nullptr ? args + 1 : args, tail);
     return 0;
 }

@@ -26,8 +26,10 @@ void format(sink_fn sink, const char* fmt, va_list args)
         char buf[12];
         const char* text = buf;
         buf[1] = '\0';
-        switch (*fmt++) {
+        const char conversion = *fmt++;
+        switch (conversion) {
         case 's':
+        case 't':
             text = va_arg(args, const char*);
             if (text == nullptr)
                 text = "";
@@ -65,8 +67,10 @@ void format(sink_fn sink, const char* fmt, va_list args)
         int16_t pad = static_cast<int16_t>(width - length);
         while (!left && pad-- > 0)
             sink(' ');
-        while (length-- > 0)
-            sink(*text++);
+        // %t: a text whose control characters, which would move the cursor
+        // or end the line, show as '?'.
+        for (; length-- > 0; ++text)
+            sink(conversion == 't' && static_cast<uint8_t>(*text) < ' ' ? '?' : *text);
         while (left && pad-- > 0)
             sink(' ');
     }

@@ -9,9 +9,13 @@
 // Code and data that only the start needs, before the game is loaded: on
 // DOS they lie above the stack and go back to DOS before the game starts.
 // Nothing may call such code once a program has been run.
+// Each gets a section of its own, so that the linker drops what a program
+// does not use.
 #ifdef KRT_DOS
-#define STARTUP_CODE [[gnu::section(".startup.text"), gnu::noinline]]
-#define STARTUP_DATA [[gnu::section(".startup.data")]]
+#define KRT_SECTION_NAME(kind, n) kind #n
+#define KRT_SECTION(kind, n) KRT_SECTION_NAME(kind, n)
+#define STARTUP_CODE [[gnu::section(KRT_SECTION(".startup.text.", __COUNTER__)), gnu::noinline]]
+#define STARTUP_DATA [[gnu::section(KRT_SECTION(".startup.data.", __COUNTER__))]]
 #else
 #define STARTUP_CODE
 #define STARTUP_DATA
@@ -68,7 +72,8 @@ int16_t in_key();
 
 using sink_fn = void (*)(char c);
 // Formats into sink: %s, %c, %d, %%, with '-' (left-justify), a width and,
-// for %s, a precision (at most that many characters).
+// for %s, a precision (at most that many characters); %t is %s with control
+// characters shown as '?'.
 void format(sink_fn sink, const char* fmt, va_list args);
 void format_to(sink_fn sink, const char* fmt, ...);
 
@@ -98,11 +103,18 @@ void critical_errors_fail();
 
 // Writes out standard output and ends the program with this exit status.
 [[noreturn]] void exit_program(int16_t status);
+// Why a program did not start, as launch_error gives it; any other value is
+// the DOS error number that refused it.
+enum launch_failure : int16_t {
+    launch_not_found = 2, // nowhere along the current directory and PATH
+    launch_no_memory = 8, // no room for it, or an environment of 8192 bytes or more
+};
 // Runs the program name (current directory, then each PATH entry) with
 // args[1..] joined by single blanks in a tail of at most 126 characters and a
 // copy of the environment, and waits for it. Returns its exit code (low byte)
-// and end type (high byte), or -1 with launch_error set when it did not start:
-// 2 not found, 8 not enough memory (or an environment of 8192 bytes or more).
+// and end type (high byte), or -1 with launch_error set when it did not start.
+// At most once: the start-up code it needs is given back while the program
+// runs, and so is the output buffer, which comes back after it when DOS can.
 int32_t run_program(const char* name, char* const* args);
 extern int16_t launch_error;
 
@@ -119,6 +131,9 @@ uint16_t psp_segment();
 // Reads one byte, or one little-endian word, of conventional memory.
 uint8_t far_byte(far_ptr p);
 uint16_t far_word(far_ptr p);
+// Copies the text at src, at most size-1 characters and a NUL, into dst.
+// Returns its length, or size when it does not end within size-1.
+uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size);
 
 // ---- Small string helpers (portable) ---------------------------------------
 

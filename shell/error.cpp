@@ -20,9 +20,9 @@ void error(failure err)
         message = "Error reading/writing %s save file.\n";
         break;
     case launch:
-        message = launch_error == 2   ? "Error finding KRT.EXE\n"
-                  : launch_error == 8 ? "Not enough memory to run KRT.EXE\n"
-                                      : "Error attempting to execute KRT.EXE\n";
+        message = launch_error == launch_not_found   ? "Error finding KRT.EXE\n"
+                  : launch_error == launch_no_memory ? "Not enough memory to run KRT.EXE\n"
+                                                     : "Error attempting to execute KRT.EXE\n";
         break;
     case score_write:
         message = "Error writing file KRT.SCO scores file.\n";

@@ -29,7 +29,7 @@ int main(int, char** argv)
 {
     int16_t sf = 0;
     int16_t curr = 0;
-    ttsize = 58;
+    ttsize = sizeof(score_str);
     critical_errors_fail();
     get_path();
     text_append(score_file, score_name, sizeof score_file);

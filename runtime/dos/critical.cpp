@@ -32,10 +32,10 @@ uint16_t dos_handler_seg;
 void set_vector(uint16_t seg, uint16_t off)
 {
     uint16_t ax = 0x2524;
-    asm volatile("push %%ds\n\t"
+    asm volatile("pushw %%ds\n\t"
                  "mov %w1, %%ds\n\t"
                  "int $0x21\n\t"
-                 "pop %%ds"
+                 "popw %%ds"
                  : "+a"(ax)
                  : "r"(seg), "d"(off)
                  : "memory");
@@ -49,10 +49,10 @@ void critical_errors_fail()
     uint16_t ax = 0x3524;
     uint16_t seg;
     uint16_t off;
-    asm volatile("push %%es\n\t"
+    asm volatile("pushw %%es\n\t"
                  "int $0x21\n\t"
                  "mov %%es, %w0\n\t"
-                 "pop %%es"
+                 "popw %%es"
                  : "=&r"(seg), "=b"(off), "+a"(ax));
     dos_handler_seg = seg;
     dos_handler_off = off;

@@ -32,8 +32,8 @@ int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment
     uint16_t dx = near(path);
     bool carry;
     asm volatile("push %%ebp\n\t"
-                 "push %%ds\n\t"
-                 "push %%es\n\t"
+                 "pushw %%ds\n\t"
+                 "pushw %%es\n\t"
                  "mov %%ss, %%cs:%c[ss]\n\t"
                  "mov %%esp, %%cs:%c[sp]\n\t"
                  "int $0x21\n\t"
@@ -41,8 +41,8 @@ int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment
                  "mov %%cs:%c[ss], %%ss\n\t"
                  "mov %%cs:%c[sp], %%esp\n\t"
                  "sti\n\t"
-                 "pop %%es\n\t"
-                 "pop %%ds\n\t"
+                 "popw %%es\n\t"
+                 "popw %%ds\n\t"
                  "pop %%ebp"
                  : "=@ccc"(carry), "+a"(ax), "+b"(bx), "+d"(dx)
                  : [ss] "i"(&saved_ss), [sp] "i"(&saved_esp)

@@ -1,6 +1,7 @@
 // The PC text screen through the BIOS (INT 10h), on the active page.
 #include "../platform.h"
 #include "../rt.h"
+#include "dos.h"
 
 namespace {
 
@@ -8,18 +9,6 @@ namespace {
 constexpr far_ptr bda_active_page{0x62, 0x40};
 
 uint16_t page_in_bh() { return static_cast<uint16_t>(far_byte(bda_active_page) << 8); }
-
-// Some BIOSes destroy BP while scrolling: it is saved around every call.
-[[gnu::always_inline]] inline uint16_t int10(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t* dx_out = nullptr)
-{
-    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp"
-                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
-                 :
-                 : "esi", "edi", "memory");
-    if (dx_out != nullptr)
-        *dx_out = dx;
-    return ax;
-}
 
 } // namespace
 
