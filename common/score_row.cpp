@@ -7,5 +7,5 @@ void print_score_row(sink_fn sink, int16_t i, const score_str& e, const char* li
     // NUL (a damaged file) keeps the columns and nothing past the entry is
     // read; a control character in it, which the row never holds itself,
     // shows as '?'.
-    format_to(sink, "%2d. %-30.30t %-12.12t  %-9.9t   %5d %s", i, e.name, e.country, e.level, e.score, line_end);
+    format_to(sink, "%2d. %30t %12t  %9t   %5d %s", i, e.name, e.country, e.level, e.score, line_end);
 }

@@ -10,7 +10,8 @@ int16_t launch_error;
 namespace {
 
 constexpr uint16_t env_max = 8192;
-constexpr uint16_t path_max = 128;
+constexpr uint16_t path_max = sizeof program_start::path;
+static_assert(sizeof program_start::tail == tail_max + 2, "a length byte, the text and its CR");
 
 // The current directory first, then each PATH entry in order.
 STARTUP_CODE bool find_program(const char* name, char* path)
@@ -54,29 +55,21 @@ int16_t launch_error_for(int16_t dos_error)
     }
 }
 
-// Everything before the start itself: the program found, the environment
-// checked, the tail built. 0, or the launch error.
-STARTUP_CODE int16_t prepare(const char* name, char* const* args, char* path, uint8_t* tail)
-{
-    if (!find_program(name, path))
-        return launch_not_found;
-    if (environment_size() >= env_max)
-        return launch_no_memory;
-    build_tail(args[0] != nullptr ? args + 1 : args, tail);
-    return 0;
-}
-
 } // namespace
 
-int32_t run_program(const char* name, char* const* args)
+STARTUP_CODE bool prepare_program(const char* name, char* const* args, program_start& start)
 {
-    char path[path_max];
-    uint8_t tail[tail_max + 2];
-    const int16_t problem = prepare(name, args, path, tail);
-    if (problem != 0) {
-        launch_error = problem;
-        return -1;
-    }
+    if (!find_program(name, start.path))
+        launch_error = launch_not_found;
+    else if (environment_size() >= env_max)
+        launch_error = launch_no_memory;
+    else
+        build_tail(args[0] != nullptr ? args + 1 : args, start.tail);
+    return launch_error == 0;
+}
+
+int32_t run_prepared(const program_start& start)
+{
     out_flush();
     release_startup_memory();
     // The game gets DOS's own critical-error handler, so that a floppy game
@@ -84,7 +77,7 @@ int32_t run_program(const char* name, char* const* args)
     // place, so ours goes in again afterwards.
     critical_errors_dos();
     int16_t dos_error = 0;
-    const int32_t result = exec_program(path, tail, 0, &dos_error);
+    const int32_t result = exec_program(start.path, start.tail, 0, &dos_error);
     critical_errors_fail();
     if (!reclaim_output_buffer())
         out_buffer_lost();
