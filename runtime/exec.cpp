@@ -76,12 +76,12 @@ int32_t run_prepared(const program_start& start)
     // keeps DOS's prompt for its disk swaps; its end leaves that vector in
     // place, so ours goes in again afterwards.
     critical_errors_dos();
-    int16_t dos_error = 0;
-    const int32_t result = exec_program(start.path, start.tail, 0, &dos_error);
+    const int32_t result = exec_program(start.path, start.tail, 0);
     critical_errors_fail();
     if (!reclaim_output_buffer())
         out_buffer_lost();
-    if (result == -1)
-        launch_error = launch_error_for(dos_error);
-    return result;
+    if (result >= 0)
+        return result;
+    launch_error = launch_error_for(static_cast<int16_t>(-result));
+    return -1;
 }

@@ -139,6 +139,7 @@ uint8_t dos_major_version();
 // The segment of the running program's PSP (INT 21h AH=51h).
 uint16_t psp_segment();
 // Reads one byte, or one little-endian word, of conventional memory.
+// Start-up code, as everything that reads far memory.
 uint8_t far_byte(far_ptr p);
 uint16_t far_word(far_ptr p);
 // Copies the text at src, at most size-1 characters and a NUL, into dst.
