@@ -34,7 +34,9 @@ extern int16_t num_bytes;
 
 // Reads the list from shandle, once, into entries 1 to 10; num_bytes is the
 // read's result and num_scores the whole entries in it (0 after a failure).
+// Every entry behind them, up to 11, is zero afterwards. Needs ttsize set.
 void read_scores();
 
-// Writes list row i (the columns both programs share), then line_end.
-void print_score_row(sink_fn sink, int16_t i, const char* line_end);
+// Writes entry e as list row i (the columns both programs share), then the
+// text line_end.
+void print_score_row(sink_fn sink, int16_t i, const score_str& e, const char* line_end);

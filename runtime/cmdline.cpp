@@ -7,6 +7,11 @@ namespace {
 
 STARTUP_CODE bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+STARTUP_CODE char char_at(far_ptr text, uint16_t i)
+{
+    return static_cast<char>(far_byte(far_ptr{static_cast<uint16_t>(text.off + i), text.seg}));
+}
+
 } // namespace
 
 STARTUP_CODE int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size,
@@ -66,7 +71,7 @@ STARTUP_CODE bool next_path_candidate(far_ptr path_value, uint16_t* pos, const c
     const uint16_t name_len = text_length(name);
     // The value is read in place, however long it is; one entry at a time
     // goes to out.
-    auto at = [path_value](uint16_t i) { return static_cast<char>(far_byte(far_ptr{static_cast<uint16_t>(path_value.off + i), path_value.seg})); };
+    const auto at = [path_value](uint16_t i) { return char_at(path_value, i); };
     while (*pos != finished) {
         const uint16_t entry = *pos;
         uint16_t len = 0;

@@ -14,8 +14,6 @@ uint8_t columns = 80;
 
 STARTUP_CODE bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
-void con_sink(char c) { con_char(c); }
-
 } // namespace
 
 STARTUP_CODE void con_init()
@@ -73,6 +71,6 @@ void con_printf(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    format(con_sink, fmt, args);
+    format(con_char, fmt, args);
     va_end(args);
 }

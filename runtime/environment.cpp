@@ -4,7 +4,6 @@
 namespace {
 
 constexpr uint16_t env_segment_offset = 0x2C;
-constexpr uint16_t env_limit = 0x8000;
 
 } // namespace
 
@@ -19,12 +18,12 @@ STARTUP_CODE uint16_t environment_size()
     // An empty list is a single NUL.
     if (far_byte(p) == 0)
         return 1;
-    for (uint16_t off = 1; off < env_limit; ++off) {
+    for (uint16_t off = 1; off < environment_limit; ++off) {
         p.off = off;
         if (far_byte(p) == 0 && far_byte(far_ptr{static_cast<uint16_t>(off - 1), p.seg}) == 0)
             return static_cast<uint16_t>(off + 1);
     }
-    return env_limit;
+    return environment_limit;
 }
 
 STARTUP_CODE far_ptr environment_find(const char* name_eq)
@@ -32,7 +31,7 @@ STARTUP_CODE far_ptr environment_find(const char* name_eq)
     const far_ptr start = environment_start();
     const uint16_t end = environment_size();
     // A block without an end is damaged: nothing in it is trusted.
-    if (end >= env_limit)
+    if (end >= environment_limit)
         return far_ptr{0, 0};
     uint16_t off = 0;
     while (off < end && far_byte(far_ptr{off, start.seg}) != 0) {

@@ -10,7 +10,8 @@ int16_t launch_error;
 namespace {
 
 constexpr uint16_t env_max = 8192;
-constexpr uint16_t path_max = 128;
+constexpr uint16_t path_max = sizeof program_start::path;
+static_assert(sizeof program_start::tail == tail_max + 2, "a length byte, the text and its CR");
 
 // The current directory first, then each PATH entry in order.
 STARTUP_CODE bool find_program(const char* name, char* path)
@@ -30,56 +31,57 @@ STARTUP_CODE bool find_program(const char* name, char* path)
     return false;
 }
 
+// DOS error numbers that EXEC returns.
+enum dos_error : int16_t {
+    file_not_found = 2,
+    path_not_found = 3,
+    memory_blocks_destroyed = 7,
+    insufficient_memory = 8,
+    invalid_memory_block = 9,
+};
+
 int16_t launch_error_for(int16_t dos_error)
 {
     switch (dos_error) {
-    case 2: // file not found
-    case 3: // path not found
-        return 2;
-    case 7: // memory control blocks destroyed
-    case 8: // insufficient memory
-    case 9: // invalid memory block address
-        return 8;
+    case file_not_found:
+    case path_not_found:
+        return launch_not_found;
+    case memory_blocks_destroyed:
+    case insufficient_memory:
+    case invalid_memory_block:
+        return launch_no_memory;
     default:
         return dos_error;
     }
 }
 
-// Everything before the start itself: the program found, the environment
-// checked, the tail built. 0, or the launch error.
-STARTUP_CODE int16_t prepare(const char* name, char* const* args, char* path, uint8_t* tail)
-{
-    if (!find_program(name, path))
-        return 2;
-    if (environment_size() >= env_max)
-        return 8;
-    build_tail(args[0] != nullptr ? args + 1 : args, tail);
-    return 0;
-}
-
 } // namespace
 
-int32_t run_program(const char* name, char* const* args)
+STARTUP_CODE bool prepare_program(const char* name, char* const* args, program_start& start)
 {
-    char path[path_max];
-    uint8_t tail[tail_max + 2];
-    const int16_t problem = prepare(name, args, path, tail);
-    if (problem != 0) {
-        launch_error = problem;
-        return -1;
-    }
+    if (!find_program(name, start.path))
+        launch_error = launch_not_found;
+    else if (environment_size() >= env_max)
+        launch_error = launch_no_memory;
+    else
+        build_tail(args[0] != nullptr ? args + 1 : args, start.tail);
+    return launch_error == 0;
+}
+
+int32_t run_prepared(const program_start& start)
+{
     out_flush();
     release_startup_memory();
     // The game gets DOS's own critical-error handler, so that a floppy game
     // keeps DOS's prompt for its disk swaps; its end leaves that vector in
     // place, so ours goes in again afterwards.
     critical_errors_dos();
-    int16_t dos_error = 0;
-    const int32_t result = exec_program(path, tail, 0, &dos_error);
+    const int32_t result = exec_program(start.path, start.tail, 0);
     critical_errors_fail();
     if (!reclaim_output_buffer())
         out_buffer_lost();
-    if (result == -1)
-        launch_error = launch_error_for(dos_error);
-    return result;
+    if (result >= 0)
+        return result;
+    launch_error = launch_error_for(static_cast<int16_t>(-result));
+    return -1;
 }

@@ -1,74 +1,71 @@
-// A small printf against one character sink: exactly what the programs' texts use.
+// A small printf against one character sink: exactly what the programs'
+// texts use, and no more, so that it stays small in memory.
 #include "rt.h"
+
+namespace {
+
+sink_fn out;
+
+void blanks(uint16_t n)
+{
+    while (n-- != 0)
+        out(' ');
+}
+
+} // namespace
 
 void format(sink_fn sink, const char* fmt, va_list args)
 {
+    out = sink;
     for (char c; (c = *fmt++) != '\0';) {
         if (c != '%') {
             sink(c);
             continue;
         }
         const char* const rest = fmt;
-        const bool left = *fmt == '-';
-        fmt += left;
-        int16_t width = 0;
-        while (*fmt >= '0' && *fmt <= '9' && width < 1000)
-            width = static_cast<int16_t>(width * 10 + (*fmt++ - '0'));
-        // A precision takes at most that many characters of a text.
-        int16_t most = 0x7FFF;
-        if (*fmt == '.') {
-            most = 0;
-            while (*++fmt >= '0' && *fmt <= '9' && most < 1000)
-                most = static_cast<int16_t>(most * 10 + (*fmt - '0'));
-        }
-
-        // Every conversion becomes a NUL-terminated text, then is padded.
+        uint16_t width = 0;
+        for (uint8_t digit; (digit = static_cast<uint8_t>(*fmt - '0')) < 10 && width < 1000; ++fmt)
+            width = static_cast<uint16_t>(width * 10 + digit);
+        // Every conversion becomes a NUL-terminated text, then is laid out.
         char buf[12];
-        const char* text = buf;
-        buf[1] = '\0';
-        switch (*fmt++) {
-        case 's':
-            text = va_arg(args, const char*);
-            if (text == nullptr)
-                text = "";
-            break;
-        case 'c':
-            buf[0] = static_cast<char>(va_arg(args, int));
-            break;
-        case 'd': {
+        char* text = buf + sizeof buf - 1;
+        *text = '\0';
+        const char conversion = *fmt++;
+        if (conversion == 's' || conversion == 't') {
+            text = va_arg(args, char*);
+        } else if (conversion == 'd') {
             const int32_t value = va_arg(args, int32_t);
             // Unsigned arithmetic, so that the most negative value is printed too.
             uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            char* p = buf + sizeof buf - 1;
-            *p = '\0';
             do {
-                *--p = static_cast<char>('0' + magnitude % 10);
+                *--text = static_cast<char>('0' + magnitude % 10);
                 magnitude /= 10;
             } while (magnitude != 0);
             if (value < 0)
-                *--p = '-';
-            text = p;
-            break;
-        }
-        case '%':
-            buf[0] = '%';
-            break;
-        default:
-            // Not a conversion we know: show it as it stands.
+                *--text = '-';
+        } else if (conversion == 'c') {
+            *--text = static_cast<char>(va_arg(args, int));
+        } else {
+            // Not a conversion we know: it stands as it is.
             sink('%');
             fmt = rest;
             continue;
         }
-        int16_t length = 0;
-        while (length < most && text[length] != '\0')
+        uint16_t length = 0;
+        if (conversion == 't') {
+            // A text field of exactly width columns: cut, filled with blanks,
+            // a control character (which would move the cursor) as '?'.
+            for (; length < width && text[length] != '\0'; ++length)
+                sink(static_cast<uint8_t>(text[length]) < ' ' ? '?' : text[length]);
+            blanks(width - length);
+            continue;
+        }
+        while (text[length] != '\0')
             ++length;
-        int16_t pad = static_cast<int16_t>(width - length);
-        while (!left && pad-- > 0)
-            sink(' ');
-        while (length-- > 0)
+        if (width > length)
+            blanks(width - length);
+        while (*text != '\0')
             sink(*text++);
-        while (left && pad-- > 0)
-            sink(' ');
     }
 }
 

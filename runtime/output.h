@@ -5,3 +5,6 @@
 // The output buffer's memory is no longer ours: from now on every byte goes
 // out at once, from memory that is.
 void out_buffer_lost();
+// Forgets what was pending and decided (console or file, the buffer lost),
+// as at start: for host tests, which change standard output.
+void out_reset();

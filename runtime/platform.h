@@ -30,9 +30,9 @@ void scroll_up(uint8_t attribute, uint8_t columns);
 bool file_exists(const char* path);
 // Loads and runs the program at path with this command tail (a length byte,
 // the text, CR) and the environment block at segment environment (0: a copy
-// of ours), and waits for it. Returns the exit code and end type, or -1 with
-// *error set to the DOS error number.
-int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment, int16_t* error);
+// of ours), and waits for it. Returns the exit code (low byte) and end type
+// (high byte), or the DOS error number negated when it did not start.
+int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment);
 
 // Memory above the stack: the output buffer and the start-up code. Gives it
 // back to DOS before a program is loaded, so that only code, data and stack

@@ -9,9 +9,13 @@
 // Code and data that only the start needs, before the game is loaded: on
 // DOS they lie above the stack and go back to DOS before the game starts.
 // Nothing may call such code once a program has been run.
+// Each gets a section of its own, so that the linker drops what a program
+// does not use.
 #ifdef KRT_DOS
-#define STARTUP_CODE [[gnu::section(".startup.text"), gnu::noinline]]
-#define STARTUP_DATA [[gnu::section(".startup.data")]]
+#define KRT_SECTION_NAME(kind, n) kind #n
+#define KRT_SECTION(kind, n) KRT_SECTION_NAME(kind, n)
+#define STARTUP_CODE [[gnu::section(KRT_SECTION(".startup.text.", __COUNTER__)), gnu::noinline]]
+#define STARTUP_DATA [[gnu::section(KRT_SECTION(".startup.data.", __COUNTER__))]]
 #else
 #define STARTUP_CODE
 #define STARTUP_DATA
@@ -35,12 +39,12 @@ int16_t file_close(int16_t handle);
 // The name as DOS resolves it (INT 21h AH=60h): drive, whole path, upper
 // case, each part cut to 8.3, in out (128 bytes). False when DOS cannot.
 bool file_canonical(const char* path, char* out);
-// Deletes the file by name: 0, or -1 on failure.
+// Deletes the file by name: 0, or -1 on failure. Start-up code.
 int16_t file_delete(const char* path);
 
 // ---- Standard output: text mode, "\n" goes out as CR LF --------------------
 // Unbuffered on a character device; 512-byte buffer when redirected, written
-// out when full, by out_flush, before run_program and by exit_program.
+// out when full, by out_flush, before run_prepared and by exit_program.
 
 // Writes one character.
 void out_char(char c);
@@ -67,8 +71,10 @@ int16_t in_key();
 // ---- Formatted output -----------------------------------------------------
 
 using sink_fn = void (*)(char c);
-// Formats into sink: %s, %c, %d, %%, with '-' (left-justify), a width and,
-// for %s, a precision (at most that many characters).
+// Formats into sink: %s (a text), %c, %d (decimal), each right-aligned in
+// an optional width; %Nt, a text field of exactly N columns, cut or filled
+// with blanks, its control characters shown as '?'. Anything else after a
+// '%' stands as it is.
 void format(sink_fn sink, const char* fmt, va_list args);
 void format_to(sink_fn sink, const char* fmt, ...);
 
@@ -92,18 +98,34 @@ void con_printf(const char* fmt, ...);
 
 // Puts in our critical-error handler (INT 24h), which fails the call that met
 // a disk error (Ignore where DOS does not allow Fail), so that it comes back
-// as that call's error and no prompt waits at the console. run_program gives
+// as that call's error and no prompt waits at the console. run_prepared gives
 // the program it runs DOS's own handler and puts ours back after it.
 void critical_errors_fail();
 
 // Writes out standard output and ends the program with this exit status.
 [[noreturn]] void exit_program(int16_t status);
-// Runs the program name (current directory, then each PATH entry) with
-// args[1..] joined by single blanks in a tail of at most 126 characters and a
-// copy of the environment, and waits for it. Returns its exit code (low byte)
-// and end type (high byte), or -1 with launch_error set when it did not start:
-// 2 not found, 8 not enough memory (or an environment of 8192 bytes or more).
-int32_t run_program(const char* name, char* const* args);
+// Why a program did not start, as launch_error gives it; any other value is
+// the DOS error number that refused it.
+enum launch_failure : int16_t {
+    launch_not_found = 2, // nowhere along the current directory and PATH
+    launch_no_memory = 8, // no room for it, or an environment of 8192 bytes or more
+};
+// A program made ready to start: where it was found and its command tail.
+// It belongs on the caller's stack, which stays ours while DOS reads both.
+struct program_start {
+    char path[128];
+    uint8_t tail[128];
+};
+// Finds the program name (current directory, then each PATH entry) and joins
+// args[1..] by single blanks into its tail, of at most 126 characters. False,
+// with launch_error set, when it cannot start. Start-up code.
+bool prepare_program(const char* name, char* const* args, program_start& start);
+// Runs the prepared program with a copy of the environment and waits for
+// it. Returns its exit code (low byte) and end type (high byte), or -1 with
+// launch_error set when it did not start. At most once: the start-up code
+// is given back while the program runs, and so is the output buffer, which
+// comes back after it when DOS can.
+int32_t run_prepared(const program_start& start);
 extern int16_t launch_error;
 
 // ---- DOS program environment -------------------------------------------------
@@ -117,8 +139,12 @@ uint8_t dos_major_version();
 // The segment of the running program's PSP (INT 21h AH=51h).
 uint16_t psp_segment();
 // Reads one byte, or one little-endian word, of conventional memory.
+// Start-up code, as everything that reads far memory.
 uint8_t far_byte(far_ptr p);
 uint16_t far_word(far_ptr p);
+// Copies the text at src, at most size-1 characters and a NUL, into dst.
+// Returns its length, or size when it does not end within size-1.
+uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size);
 
 // ---- Small string helpers (portable) ---------------------------------------
 

@@ -21,6 +21,10 @@ char* space = buffer;
 uint16_t room = buffer_size;
 uint16_t used;
 
+// Console or file, asked of DOS once, at the first write.
+enum class target : uint8_t { unknown, file, console };
+target kind;
+
 void put(char c)
 {
     if (c == '\n')
@@ -34,7 +38,9 @@ void put(char c)
 // screen before input is read and keeps its place among direct writes.
 void done()
 {
-    if (handle_is_device(stdout_handle))
+    if (kind == target::unknown)
+        kind = handle_is_device(stdout_handle) ? target::console : target::file;
+    if (kind == target::console)
         out_flush();
 }
 
@@ -44,6 +50,14 @@ void out_buffer_lost()
 {
     space = &one_byte;
     room = 1;
+}
+
+void out_reset()
+{
+    space = buffer;
+    room = buffer_size;
+    used = 0;
+    kind = target::unknown;
 }
 
 void out_flush()

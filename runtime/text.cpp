@@ -36,3 +36,13 @@ bool text_equal(const char* a, const char* b)
     }
     return false;
 }
+
+STARTUP_CODE uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size)
+{
+    for (uint16_t n = 0; n < size; ++n, ++src.off)
+        if ((dst[n] = static_cast<char>(far_byte(src))) == '\0')
+            return n;
+    if (size != 0)
+        dst[size - 1] = '\0';
+    return size;
+}

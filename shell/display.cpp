@@ -4,12 +4,6 @@
 #include "../runtime/rt.h"
 #include "shell.h"
 
-namespace {
-
-void row_sink(char c) { con_char(c); }
-
-} // namespace
-
 void show_topten(int16_t curr_score)
 {
     if (num_scores <= 0)
@@ -25,7 +19,7 @@ void show_topten(int16_t curr_score)
             con_high();
         else
             con_normal();
-        print_score_row(row_sink, i, "\r\n");
+        print_score_row(con_char, i, score[i], "\r\n");
     }
     out_str("\n");
 }

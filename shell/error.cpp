@@ -3,33 +3,49 @@
 #include "../runtime/rt.h"
 #include "shell.h"
 
+namespace {
+
+// The messages share their pieces: each is a verb, an object and an end.
+constexpr char opening[] = "Error opening/creating ";
+constexpr char scores_file[] = "file KRT.SCO scores file.\n";
+constexpr char save_file_end[] = " save file.\n";
+constexpr char game[] = "KRT.EXE\n";
+
+} // namespace
+
 void error(failure err)
 {
-    const char* message = "Unknown error\n";
+    const char* verb = opening;
+    // The slot name is an argument, never a format: its percent signs stay text.
+    const char* object = cfg_file;
+    const char* end = save_file_end;
     switch (err) {
     case cfg_open:
-        message = "Error opening/creating file KRT.CFG\n";
+        object = "file KRT.CFG\n";
+        end = "";
         break;
     case score_open:
-        message = "Error opening/creating file KRT.SCO scores file.\n";
+        object = scores_file;
+        end = "";
         break;
     case slot_open:
-        message = "Error opening/creating %s save file.\n";
         break;
     case slot_move:
-        message = "Error reading/writing %s save file.\n";
+        verb = "Error reading/writing ";
         break;
     case launch:
-        message = launch_error == 2   ? "Error finding KRT.EXE\n"
-                  : launch_error == 8 ? "Not enough memory to run KRT.EXE\n"
-                                      : "Error attempting to execute KRT.EXE\n";
+        verb = launch_error == launch_not_found   ? "Error finding "
+               : launch_error == launch_no_memory ? "Not enough memory to run "
+                                                  : "Error attempting to execute ";
+        object = game;
+        end = "";
         break;
     case score_write:
-        message = "Error writing file KRT.SCO scores file.\n";
+        verb = "Error writing ";
+        object = scores_file;
+        end = "";
         break;
     }
-    // The slot name is an argument, never a format: its percent signs stay text.
-    out_printf("\n\n%s: ", filename);
-    out_printf(message, cfg_file);
+    out_printf("\n\n%s: %s%s%s", filename, verb, object, end);
     exit_program(static_cast<int16_t>(err & 0xFF));
 }

@@ -18,7 +18,7 @@ uint8_t get_ch()
     if (code >= 'A' && code <= 'Z')
         code += 32;
     if (code >= 'a' && code <= 'z')
-        out_printf("%c", code);
+        out_char(static_cast<char>(code));
     else if (code == ctrl_c || code == esc)
         exit_program(0);
     out_str("\n");

@@ -23,20 +23,30 @@ STARTUP_DATA const char banner_text[] =
     "Springfield, ST 00386\n"
     "USA\n";
 
-} // namespace
-
-int main(int, char** argv)
+// The run up to the game: the banner, the slot restored and the game found.
+// Returns the slot name's length, 0 for none.
+STARTUP_CODE int16_t before_game(char** argv, program_start& game)
 {
-    int16_t sf = 0;
-    int16_t curr = 0;
-    ttsize = 58;
+    ttsize = sizeof(score_str);
     critical_errors_fail();
     get_path();
     text_append(score_file, score_name, sizeof score_file);
     con_init();
     out_str(banner_text);
-    sf = get_savefile();
-    if (run_program(game_name, argv) == -1)
+    const int16_t sf = get_savefile();
+    if (!prepare_program(game_name, argv, game))
+        error(launch);
+    return sf;
+}
+
+} // namespace
+
+int main(int, char** argv)
+{
+    int16_t curr = 0;
+    program_start game;
+    const int16_t sf = before_game(argv, game);
+    if (run_prepared(game) == -1)
         error(launch);
     get_topten();
     if (sf > 0) {

@@ -18,25 +18,26 @@ void get_topten()
 int16_t add_current()
 {
     const score_str& current = score[0];
-    int16_t i = 1;
-    while (score[i].score > current.score)
-        ++i;
+    score_str* at = &score[1];
+    while (at->score > current.score)
+        ++at;
     // At an equal score the same name keeps the current entry out; an entry
     // with more medals, or failing that a higher level, stays above it.
-    while (score[i].score == current.score) {
-        if (text_equal(score[i].name, current.name)) {
-            i = list_size + 1;
+    while (at->score == current.score) {
+        if (text_equal(at->name, current.name)) {
+            at = &score[list_size + 1];
             break;
         }
-        if (score[i].medals > current.medals || score[i].lvl > current.lvl)
-            ++i;
-        else
+        if (at->medals <= current.medals && at->lvl <= current.lvl)
             break;
+        ++at;
     }
-    // Entries i to 10 move down one place; the last of them lands in 11.
-    __builtin_memmove(&score[i + 1], &score[i], static_cast<size_t>(list_size + 1 - i) * sizeof(score_str));
-    score[i] = score[0];
-    if (num_scores < list_size && i < list_size + 1)
+    // Entries from there to 10 move down one place; the last lands in 11.
+    for (score_str* e = &score[list_size + 1]; e != at; --e)
+        e[0] = e[-1];
+    *at = current;
+    const auto i = static_cast<int16_t>(at - score);
+    if (num_scores < list_size && i <= list_size)
         ++num_scores;
     // The list in memory is shown whatever happens here; a write-back that
     // failed or fell short (a full disk) is reported after it. A failed rewind

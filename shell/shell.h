@@ -33,16 +33,22 @@ enum failure : int16_t {
 // Reads the one-key answer; Esc or Ctrl-C end the program with status 0.
 uint8_t get_ch();
 // Prints the failure's message and ends the program with its status.
+// Needs filename set (get_path); the messages of slot_open and slot_move
+// show cfg_file.
 [[noreturn]] void error(failure err);
 // Asks for the slot name and restores the slot into krt.cfg, or removes
 // krt.cfg for a new name. Returns the name's length, 0 for none. A name that
 // slot_name_allowed refuses ends the run (slot_open) before any file is touched.
+// Start-up code: needs score_file complete, and runs before the game.
 int16_t get_savefile();
 // Loads krt.cfg into cfg and, when savefile is not 0, stores it in the slot.
+// Needs cfg_file as get_savefile left it.
 void save_file(int16_t savefile);
-// Turns cfg into the current entry, score[0].
+// Turns cfg into the current entry, score[0]. Needs cfg loaded by save_file
+// and score[0] zero, as at start, so that the bytes behind its texts are.
 void convert_current();
 // Opens (creating it when missing) and loads the score file; it stays open.
+// Needs score_file complete and ttsize set.
 void get_topten();
 // False for a slot name that DOS would read as wildcards, or that resolves
 // to the score file or to a program or driver (.EXE, .COM, .BAT, .SYS),
@@ -58,5 +64,6 @@ int16_t add_current();
 // Set by add_current when the write-back failed or fell short; main reports
 // it after the list is shown.
 extern bool score_write_failed;
-// Prints the list, highlighting position curr_score.
+// Prints the list, highlighting position curr_score. Needs the list loaded
+// (get_topten, add_current) and the console read (con_init).
 void show_topten(int16_t curr_score);

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders a text-screen dump to PNG, as a VGA shows it.
 
 A dump (written by the test bench's SCRDUMP.EXE) holds the video mode, the
@@ -10,6 +10,8 @@ the background, bit 7 (blink) drawn as steady. The cursor is drawn as the
 two-line underline of the BIOS default.
 
     tools/screen_png.py SCREEN.SCR OUT.PNG [--font FILE.psf.gz] [--scale N]
+
+It runs on Debian's Python, which has Debian's Pillow (python3-pil).
 """
 
 from __future__ import annotations
@@ -19,7 +21,8 @@ import gzip
 import pathlib
 import struct
 import sys
-import zlib
+
+from PIL import Image
 
 DEFAULT_FONT = pathlib.Path("/usr/share/consolefonts/default8x16.psf.gz")
 ROWS = 25
@@ -120,17 +123,11 @@ def render(dump: bytes, font: Font, scale: int = 1) -> tuple[int, int, list[byte
     return columns * fw * scale, ROWS * fh * scale, lines
 
 
-def png(width: int, height: int, rows: list[bytes]) -> bytes:
-    """An 8-bit palette PNG of these rows of indices into PALETTE."""
-
-    def chunk(kind: bytes, body: bytes) -> bytes:
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)
-    palette = b"".join(bytes(c) for c in PALETTE)
-    raw = b"".join(b"\x00" + r for r in rows)  # filter type 0 on every line
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+def picture(width: int, height: int, rows: list[bytes]) -> Image.Image:
+    """An 8-bit palette image of these rows of indices into PALETTE."""
+    image = Image.frombytes("P", (width, height), b"".join(rows))
+    image.putpalette([level for colour in PALETTE for level in colour])
+    return image
 
 
 def main(argv: list[str]) -> int:
@@ -144,7 +141,7 @@ def main(argv: list[str]) -> int:
         print(f"{args.font} is missing: run script/bootstrap (Debian's console-data).", file=sys.stderr)
         return 1
     width, height, rows = render(args.dump.read_bytes(), Font(args.font), args.scale)
-    args.out.write_bytes(png(width, height, rows))
+    picture(width, height, rows).save(args.out, optimize=True)
     return 0
 
 

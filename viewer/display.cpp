@@ -4,12 +4,6 @@
 #include "../runtime/rt.h"
 #include "viewer.h"
 
-namespace {
-
-void row_sink(char c) { out_char(c); }
-
-} // namespace
-
 void show_topten()
 {
     if (num_scores <= 0) {
@@ -19,6 +13,6 @@ void show_topten()
     out_str("\n\t\tKRTRUN Top Ten - kept by the KRTRUN project\n\n");
     out_str("    Name                           Country       Level       Score\n\n");
     for (int16_t i = 1; i <= num_scores; ++i)
-        print_score_row(row_sink, i, "\n");
+        print_score_row(out_char, i, score[i], "\n");
     out_str("\n");
 }

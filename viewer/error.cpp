@@ -3,12 +3,15 @@
 #include "../runtime/rt.h"
 #include "viewer.h"
 
-void error(int16_t err)
+void error(failure err)
 {
+    const char* message = "Unknown error\n";
+    switch (err) {
+    case score_open:
+        message = "Error opening scores file KRT.SCO\n";
+        break;
+    }
     out_printf("\n\n%s: ", filename);
-    if (err == 3)
-        out_str("Error opening scores file KRT.SCO\n");
-    else
-        out_str("Unknown error\n");
+    out_str(message);
     exit_program(err);
 }

@@ -8,7 +8,7 @@ extern "C" const char program_name[] = "KRTTOP";
 
 int main(int, char**)
 {
-    ttsize = 58;
+    ttsize = sizeof(score_str);
     critical_errors_fail();
     get_path();
     text_append(score_file, "krt.sco", sizeof score_file);

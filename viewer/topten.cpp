@@ -8,6 +8,6 @@ void get_topten()
 {
     shandle = file_open_ro(score_file);
     if (shandle < 0)
-        error(3);
+        error(score_open);
     read_scores();
 }

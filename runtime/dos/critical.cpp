@@ -4,9 +4,7 @@
 // console for someone who may not be there.
 #include "../platform.h"
 #include "../rt.h"
-#include "dos.h"
 
-extern "C" void fail_critical_error();
 
 // DOS calls it with AH bit 3 set when Fail is allowed and bit 5 when Ignore
 // is; an answer that is not allowed becomes Abort, which would end us
@@ -22,47 +20,44 @@ asm(".pushsection .text.fail_critical_error, \"ax\"\n"
     "1:  iretw\n"
     ".popsection");
 
-namespace {
+// The vector as we found it: DOS's own, or the one the parent left; and the
+// two calls that swap it with ours, in 16-bit code by hand, as they stay in
+// memory while the game runs. Each keeps every register.
+asm(".pushsection .bss.dos_critical_handler, \"aw\", @nobits\n"
+    "dos_handler:\n"
+    "    .skip 4\n"
+    ".popsection");
 
-// The vector as we found it: DOS's own, or the one the parent left.
-uint16_t dos_handler_off;
-uint16_t dos_handler_seg;
-
-// INT 21h AH=25h: sets the vector of interrupt AL to DS:DX.
-void set_vector(uint16_t seg, uint16_t off)
+// AH=35h: ES:BX = the vector now; AH=25h: DS:DX = ours.
+[[gnu::naked]] void critical_errors_fail()
 {
-    uint16_t ax = 0x2524;
-    asm volatile("push %%ds\n\t"
-                 "mov %w1, %%ds\n\t"
-                 "int $0x21\n\t"
-                 "pop %%ds"
-                 : "+a"(ax)
-                 : "r"(seg), "d"(off)
-                 : "memory");
+    asm("pushal\n\t"
+        "pushw   %es\n\t"
+        "mov     $0x3524, %ax\n\t"
+        "int     $0x21\n\t"
+        "mov     %bx, dos_handler\n\t"
+        "mov     %es, dos_handler+2\n\t"
+        "popw    %es\n\t"
+        "mov     $fail_critical_error, %dx\n\t"
+        "mov     $0x2524, %ax\n\t"
+        "int     $0x21\n\t"
+        "popal\n\t"
+        "retl");
 }
 
-} // namespace
-
-void critical_errors_fail()
+// AH=25h: DS:DX = the vector kept; none kept, none put back.
+[[gnu::naked]] void critical_errors_dos()
 {
-    // AH=35h: ES:BX = the vector now.
-    uint16_t ax = 0x3524;
-    uint16_t seg;
-    uint16_t off;
-    asm volatile("push %%es\n\t"
-                 "int $0x21\n\t"
-                 "mov %%es, %w0\n\t"
-                 "pop %%es"
-                 : "=&r"(seg), "=b"(off), "+a"(ax));
-    dos_handler_seg = seg;
-    dos_handler_off = off;
-    uint16_t cs;
-    asm("mov %%cs, %w0" : "=r"(cs));
-    set_vector(cs, near(reinterpret_cast<const void*>(&fail_critical_error)));
-}
-
-void critical_errors_dos()
-{
-    if (dos_handler_seg != 0)
-        set_vector(dos_handler_seg, dos_handler_off);
+    asm("pushal\n\t"
+        "pushw   %ds\n\t"
+        "lds     dos_handler, %dx\n\t"
+        "mov     %ds, %ax\n\t"
+        "test    %ax, %ax\n\t"
+        "jz      1f\n\t"
+        "mov     $0x2524, %ax\n\t"
+        "int     $0x21\n"
+        "1:\n\t"
+        "popw    %ds\n\t"
+        "popal\n\t"
+        "retl");
 }

@@ -1,4 +1,5 @@
-// INT 21h, the one way into DOS. Only runtime/dos includes this.
+// INT 21h and INT 10h, the ways into DOS and the BIOS, and what the DOS
+// start-up shares with the memory services. Only DOS code includes this.
 #pragma once
 
 #include <stdint.h>
@@ -21,6 +22,24 @@
     asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax), "+b"(bx) : : "ecx", "edx", "memory");
     return bx;
 }
+
+// Calls INT 10h with AX, BX, CX and DX; returns AX, and DX when asked.
+// Some BIOSes destroy BP while scrolling: it is saved around every call.
+[[gnu::always_inline]] inline uint16_t int10(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx,
+                                              uint16_t* dx_out = nullptr)
+{
+    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
+                 :
+                 : "esi", "edi", "memory");
+    if (dx_out != nullptr)
+        *dx_out = dx;
+    return ax;
+}
+
+// Gives back to DOS everything beyond code, data, stack and the start-up
+// part, at start (runtime/dos/memory.cpp).
+void keep_own_memory();
 
 // A near pointer as the 16-bit offset DOS takes in DX, SI or DI.
 inline uint16_t near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

@@ -1,15 +1,123 @@
 // DOS handle file services (INT 21h).
+//
+// The services the shell uses after the game stay in memory while it runs,
+// so they are written in 16-bit code by hand: the arguments come as the
+// compiler passes them (-mregparm=3: EAX, EDX, ECX), EBX, ESI, EDI and EBP
+// are kept, and each returns with a 32-bit RET.
 #include "../platform.h"
 #include "../rt.h"
 #include "dos.h"
 
-namespace {
+// The ends every call shares. dos_count: AX (a count or a handle), or -1
+// when DOS set the carry flag. dos_status: 0, or -1 on carry.
+asm(".pushsection .text.dos_result, \"ax\"\n"
+    "dos_count:\n"
+    "    sbb     %dx, %dx\n"
+    "    or      %dx, %ax\n"
+    "    retl\n"
+    "dos_status:\n"
+    "    sbb     %ax, %ax\n"
+    "    retl\n"
+    ".popsection");
 
-constexpr uint16_t error_file_not_found = 2;
-
-// A device such as CON or NUL is no place for a record.
-int16_t refuse_device(int16_t handle)
+// AH=3Fh: BX = handle, CX = count, DS:DX = buffer.
+[[gnu::naked]] int16_t file_read(int16_t, void*, uint16_t)
 {
+    asm("push    %ebx\n\t"
+        "mov     %ax, %bx\n\t"
+        "mov     $0x3F, %ah\n\t"
+        "int     $0x21\n\t"
+        "pop     %ebx\n\t"
+        "jmp     dos_count");
+}
+
+// AH=40h: as AH=3Fh. A full disk writes what fits, carry clear.
+[[gnu::naked]] int16_t file_write(int16_t, const void*, uint16_t)
+{
+    asm("push    %ebx\n\t"
+        "mov     %ax, %bx\n\t"
+        "mov     $0x40, %ah\n\t"
+        "int     $0x21\n\t"
+        "pop     %ebx\n\t"
+        "jmp     dos_count");
+}
+
+// AX=4200h: CX:DX = offset from the start.
+[[gnu::naked]] int16_t file_rewind(int16_t)
+{
+    asm("push    %ebx\n\t"
+        "mov     %ax, %bx\n\t"
+        "mov     $0x4200, %ax\n\t"
+        "xor     %cx, %cx\n\t"
+        "cwd\n\t"
+        "int     $0x21\n\t"
+        "pop     %ebx\n\t"
+        "jmp     dos_status");
+}
+
+// AH=3Eh: BX = handle. DOS may write its buffers out here, and fail.
+[[gnu::naked]] int16_t file_close(int16_t)
+{
+    asm("push    %ebx\n\t"
+        "mov     %ax, %bx\n\t"
+        "mov     $0x3E, %ah\n\t"
+        "int     $0x21\n\t"
+        "pop     %ebx\n\t"
+        "jmp     dos_status");
+}
+
+// AX=4400h: DX bit 7 set for a character device.
+[[gnu::naked]] bool handle_is_device(int16_t)
+{
+    asm("push    %ebx\n\t"
+        "mov     %ax, %bx\n\t"
+        "mov     $0x4400, %ax\n\t"
+        "int     $0x21\n\t"
+        "pop     %ebx\n\t"
+        "mov     $0, %al\n\t"
+        "jc      1f\n\t"
+        "test    $0x80, %dl\n\t"
+        "setnz   %al\n"
+        "1:\n\t"
+        "retl");
+}
+
+// AX=3D02h opens for reading and writing; only when the file is not there
+// (error 2), AH=5Bh creates it (CX = 0, an ordinary file). 5Bh fails if the
+// file exists, so nothing is ever truncated. A device such as CON or NUL is
+// no place for a record: it is closed again and refused.
+[[gnu::naked]] int16_t file_open_rw(const char*)
+{
+    asm("mov     %ax, %dx\n\t"
+        "mov     $0x3D02, %ax\n\t"
+        "int     $0x21\n\t"
+        "jnc     1f\n\t"
+        "cmp     $2, %ax\n\t"
+        "jne     2f\n\t"
+        "mov     $0x5B00, %ax\n\t"
+        "xor     %cx, %cx\n\t"
+        "int     $0x21\n\t"
+        "jc      2f\n"
+        "1:\n\t"
+        "push    %eax\n\t"
+        "calll   _Z16handle_is_devices\n\t"
+        "test    %al, %al\n\t"
+        "pop     %eax\n\t"
+        "jz      3f\n\t"
+        "calll   _Z10file_closes\n"
+        "2:\n\t"
+        "or      $-1, %ax\n"
+        "3:\n\t"
+        "retl");
+}
+
+int16_t file_open_ro(const char* path)
+{
+    bool carry;
+    const uint16_t ax = int21(0x3D00, 0, 0, near(path), carry);
+    if (carry)
+        return -1;
+    const auto handle = static_cast<int16_t>(ax);
     if (handle_is_device(handle)) {
         file_close(handle);
         return -1;
@@ -17,73 +125,12 @@ int16_t refuse_device(int16_t handle)
     return handle;
 }
 
-// AX = count or handle, or -1 when DOS set the carry flag.
-int16_t checked(uint16_t ax, bool carry) { return carry ? -1 : static_cast<int16_t>(ax); }
-
-} // namespace
-
-int16_t file_open_rw(const char* path)
-{
-    // AX=3D02h opens for reading and writing; only when the file is not
-    // there, AH=5Bh creates it (CX = 0, an ordinary file). 5Bh fails if the
-    // file exists, so nothing is ever truncated.
-    bool carry;
-    uint16_t ax = int21(0x3D02, 0, 0, near(path), carry);
-    if (carry && ax == error_file_not_found)
-        ax = int21(0x5B00, 0, 0, near(path), carry);
-    return carry ? -1 : refuse_device(static_cast<int16_t>(ax));
-}
-
-int16_t file_open_ro(const char* path)
-{
-    bool carry;
-    const uint16_t ax = int21(0x3D00, 0, 0, near(path), carry);
-    return carry ? -1 : refuse_device(static_cast<int16_t>(ax));
-}
-
-int16_t file_read(int16_t handle, void* buf, uint16_t n)
-{
-    bool carry;
-    const uint16_t ax = int21(0x3F00, static_cast<uint16_t>(handle), n, near(buf), carry);
-    return checked(ax, carry);
-}
-
-int16_t file_write(int16_t handle, const void* buf, uint16_t n)
-{
-    bool carry;
-    const uint16_t ax = int21(0x4000, static_cast<uint16_t>(handle), n, near(buf), carry);
-    return checked(ax, carry);
-}
-
-int16_t file_rewind(int16_t handle)
-{
-    // AX=4200h: CX:DX = offset from the start.
-    bool carry;
-    int21(0x4200, static_cast<uint16_t>(handle), 0, 0, carry);
-    return carry ? -1 : 0;
-}
-
-int16_t file_close(int16_t handle)
-{
-    bool carry;
-    int21(0x3E00, static_cast<uint16_t>(handle), 0, 0, carry);
-    return carry ? -1 : 0;
-}
-
-int16_t file_delete(const char* path)
+// Only the restore deletes, before the game.
+STARTUP_CODE int16_t file_delete(const char* path)
 {
     bool carry;
     int21(0x4100, 0, 0, near(path), carry);
     return carry ? -1 : 0;
-}
-
-bool handle_is_device(int16_t handle)
-{
-    // AX=4400h: DX bit 7 set for a character device.
-    bool carry;
-    uint16_t info;
-    int21(0x4400, static_cast<uint16_t>(handle), 0, 0, carry, &info);
-    return !carry && (info & 0x80) != 0;
 }
 
 STARTUP_CODE bool file_canonical(const char* path, char* out)

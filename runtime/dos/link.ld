@@ -48,10 +48,12 @@ SECTIONS
     . += STACK_SIZE;
     __stack_top = .;
     __resident_top = .;
+    __resident_paragraphs = __resident_top / 16;
 
     .outbuf (NOLOAD) : { *(.outbuf) }
     . = ALIGN(16);
     __outbuf_top = .;
+    __outbuf_paragraphs = __outbuf_top / 16;
 
     .startup : AT(__image_end) {
         __startup_start = .;

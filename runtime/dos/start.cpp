@@ -4,7 +4,6 @@
 #include "dos.h"
 
 int main(int argc, char** argv);
-void keep_own_memory();
 
 namespace {
 

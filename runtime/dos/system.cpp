@@ -16,30 +16,34 @@ STARTUP_CODE uint16_t psp_segment()
     return int21_bx(0x5100, 0, carry);
 }
 
-// FS carries the segment: the compiler assumes ES equals DS.
-uint8_t far_byte(far_ptr p)
+// FS carries the segment: the compiler assumes ES equals DS. Start-up code:
+// nothing after the game reads far memory.
+STARTUP_CODE uint8_t far_byte(far_ptr p)
 {
     uint8_t v;
     asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(v) : "r"(p.seg), "b"(p.off));
     return v;
 }
 
-uint16_t far_word(far_ptr p)
+STARTUP_CODE uint16_t far_word(far_ptr p)
 {
     uint16_t v;
     asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(v) : "r"(p.seg), "b"(p.off));
     return v;
 }
 
-uint8_t key_from_console()
+// AH=07h: AL = the key, no echo, no Ctrl-C check. By hand, as it stays in
+// memory while the game runs.
+[[gnu::naked]] uint8_t key_from_console()
 {
-    bool carry;
-    return static_cast<uint8_t>(int21(0x0700, 0, 0, 0, carry));
+    asm("mov     $0x07, %ah\n\t"
+        "int     $0x21\n\t"
+        "retl");
 }
 
-void terminate(int16_t status)
+// AH=4Ch: AL = the exit status.
+[[gnu::naked]] void terminate(int16_t)
 {
-    bool carry;
-    int21(static_cast<uint16_t>(0x4C00 | (status & 0xFF)), 0, 0, 0, carry);
-    __builtin_unreachable();
+    asm("mov     $0x4C, %ah\n\t"
+        "int     $0x21");
 }

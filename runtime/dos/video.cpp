@@ -1,25 +1,19 @@
 // The PC text screen through the BIOS (INT 10h), on the active page.
+//
+// What the list needs after the game stays in memory while it runs, so it
+// is written in 16-bit code by hand (arguments in EAX and EDX, as the
+// compiler passes them; a 32-bit RET). The BIOS may destroy BP, and some
+// SI and DI too, so every register is kept with PUSHAL.
 #include "../platform.h"
 #include "../rt.h"
+#include "dos.h"
 
 namespace {
 
 // BIOS data area: the active display page.
 constexpr far_ptr bda_active_page{0x62, 0x40};
 
-uint16_t page_in_bh() { return static_cast<uint16_t>(far_byte(bda_active_page) << 8); }
-
-// Some BIOSes destroy BP while scrolling: it is saved around every call.
-[[gnu::always_inline]] inline uint16_t int10(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t* dx_out = nullptr)
-{
-    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp"
-                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
-                 :
-                 : "esi", "edi", "memory");
-    if (dx_out != nullptr)
-        *dx_out = dx;
-    return ax;
-}
+STARTUP_CODE uint16_t page_in_bh() { return static_cast<uint16_t>(far_byte(bda_active_page) << 8); }
 
 } // namespace
 
@@ -29,27 +23,65 @@ STARTUP_CODE uint8_t video_columns() { return static_cast<uint8_t>(int10(0x0F00,
 
 STARTUP_CODE void video_set_text_mode() { int10(0x0003, 0, 0, 0); }
 
-uint16_t cursor_position()
+// INT 10h with BH = the active page (BIOS data area 0040:0062).
+asm(".pushsection .text.video_on_page, \"ax\"\n"
+    "video_on_page:\n"
+    "    pushw   %ds\n"
+    "    pushw   $0x40\n"
+    "    popw    %ds\n"
+    "    mov     0x62, %bh\n"
+    "    popw    %ds\n"
+    "    int     $0x10\n"
+    "    retw\n"
+    ".popsection");
+
+// AH=03h: DH = row, DL = column, given back in the AX that POPAL restores.
+[[gnu::naked]] uint16_t cursor_position()
 {
-    // AH=03h: DH = row, DL = column.
-    uint16_t dx;
-    int10(0x0300, page_in_bh(), 0, 0, &dx);
-    return dx;
+    asm("pushal\n\t"
+        "mov     $0x03, %ah\n\t"
+        "callw   video_on_page\n\t"
+        "mov     %dx, 28(%esp)\n\t"
+        "popal\n\t"
+        "retl");
 }
 
-void cursor_move(uint16_t position) { int10(0x0200, page_in_bh(), 0, position); }
+// AH=02h: DX = row << 8 | column.
+[[gnu::naked]] void cursor_move(uint16_t)
+{
+    asm("pushal\n\t"
+        "mov     %ax, %dx\n\t"
+        "mov     $0x02, %ah\n\t"
+        "callw   video_on_page\n\t"
+        "popal\n\t"
+        "retl");
+}
 
 // AH=08h: AH = attribute, AL = character under the cursor.
 STARTUP_CODE uint8_t attribute_at_cursor() { return static_cast<uint8_t>(int10(0x0800, page_in_bh(), 0, 0) >> 8); }
 
 // AH=09h: CX copies of AL in attribute BL; the cursor does not move.
-void put_at_cursor(char c, uint8_t attribute)
+[[gnu::naked]] void put_at_cursor(char, uint8_t)
 {
-    int10(static_cast<uint16_t>(0x0900 | static_cast<uint8_t>(c)), page_in_bh() | attribute, 1, 0);
+    asm("pushal\n\t"
+        "mov     %dl, %bl\n\t"
+        "mov     $0x09, %ah\n\t"
+        "mov     $1, %cx\n\t"
+        "callw   video_on_page\n\t"
+        "popal\n\t"
+        "retl");
 }
 
 // AX=0601h: one row up in the window CH,CL to DH,DL, blanks in BH.
-void scroll_up(uint8_t attribute, uint8_t columns)
+[[gnu::naked]] void scroll_up(uint8_t, uint8_t)
 {
-    int10(0x0601, static_cast<uint16_t>(attribute << 8), 0, static_cast<uint16_t>(24 << 8 | (columns - 1)));
+    asm("pushal\n\t"
+        "mov     %al, %bh\n\t"
+        "mov     $24, %dh\n\t"
+        "dec     %dl\n\t"
+        "xor     %cx, %cx\n\t"
+        "mov     $0x0601, %ax\n\t"
+        "int     $0x10\n\t"
+        "popal\n\t"
+        "retl");
 }

@@ -15,7 +15,7 @@ void release_startup_memory() {}
 
 bool reclaim_output_buffer() { return true; }
 
-int32_t exec_program(const char* path, const uint8_t* tail, uint16_t, int16_t* error)
+int32_t exec_program(const char* path, const uint8_t* tail, uint16_t)
 {
     std::string file(path);
     for (char& c : file)
@@ -40,15 +40,12 @@ int32_t exec_program(const char* path, const uint8_t* tail, uint16_t, int16_t* e
         argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        *error = 5;
-        return -1;
-    }
+    // Refused, as DOS's access denied (5).
+    if (posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -5;
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) {
-        *error = 5;
-        return -1;
-    }
+    if (waitpid(pid, &status, 0) < 0)
+        return -5;
     // As DOS reports it: exit code in the low byte, how it ended in the high.
     if (WIFEXITED(status))
         return WEXITSTATUS(status);

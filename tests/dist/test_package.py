@@ -21,26 +21,29 @@ MEMBERS = {
     "DOC/KRTRUN/FILE_ID.DIZ",
 }
 
-# Every message the programs can print, by program: each must be in the
-# program and in the manual. NAME is the manual's word for the slot name.
+# Every message the programs can print, by program: the pieces the program
+# builds it from, each of which must be in the program, and the message as
+# the manual shows it (NAME is the manual's word for the slot name).
 MESSAGES = {
     "KRTRUN.EXE": [
-        ("Error opening/creating file KRT.CFG", None),
-        ("Error opening/creating file KRT.SCO scores file.", None),
-        ("Error opening/creating %s save file.", "Error opening/creating NAME save file."),
-        ("Error reading/writing %s save file.", "Error reading/writing NAME save file."),
-        ("Error finding KRT.EXE", None),
-        ("Not enough memory to run KRT.EXE", None),
-        ("Error attempting to execute KRT.EXE", None),
-        (" needs an 80386 or later processor.", "KRTRUN needs an 80386 or later processor."),
-        ("Enter save filename (your name): ", "Enter save filename (your name):"),
-        ("Save this game (y/n): ", "Save this game (y/n):"),
-        ("New Top Score!!", None),
+        (("Error opening/creating ", "file KRT.CFG"), "Error opening/creating file KRT.CFG"),
+        (("Error opening/creating ", "file KRT.SCO scores file."),
+         "Error opening/creating file KRT.SCO scores file."),
+        (("Error writing ", "file KRT.SCO scores file."), "Error writing file KRT.SCO scores file."),
+        (("Error opening/creating ", " save file."), "Error opening/creating NAME save file."),
+        (("Error reading/writing ", " save file."), "Error reading/writing NAME save file."),
+        (("Error finding ", "KRT.EXE"), "Error finding KRT.EXE"),
+        (("Not enough memory to run ", "KRT.EXE"), "Not enough memory to run KRT.EXE"),
+        (("Error attempting to execute ", "KRT.EXE"), "Error attempting to execute KRT.EXE"),
+        ((" needs an 80386 or later processor.",), "KRTRUN needs an 80386 or later processor."),
+        (("Enter save filename (your name): ",), "Enter save filename (your name):"),
+        (("Save this game (y/n): ",), "Save this game (y/n):"),
+        (("New Top Score!!",), "New Top Score!!"),
     ],
     "KRTTOP.EXE": [
-        ("Error opening scores file KRT.SCO", None),
-        ("%s: No Scores found.", "KRTTOP: No Scores found."),
-        (" needs an 80386 or later processor.", "KRTTOP needs an 80386 or later processor."),
+        (("Error opening scores file KRT.SCO",), "Error opening scores file KRT.SCO"),
+        (("%s: No Scores found.",), "KRTTOP: No Scores found."),
+        ((" needs an 80386 or later processor.",), "KRTTOP needs an 80386 or later processor."),
     ],
 }
 
@@ -101,10 +104,11 @@ class PackageTest(unittest.TestCase):
         manual = self.member("DOC/KRTRUN/KRTRUN.TXT").decode("ascii")
         for program, messages in MESSAGES.items():
             binary = (BUILD / "dist" / program).read_bytes()
-            for in_program, in_manual in messages:
-                with self.subTest(program=program, message=in_program):
-                    self.assertIn(in_program.encode("ascii"), binary)
-                    self.assertIn(in_manual or in_program, manual)
+            for pieces, in_manual in messages:
+                with self.subTest(program=program, message=in_manual):
+                    for piece in pieces:
+                        self.assertIn(piece.encode("ascii"), binary)
+                    self.assertIn(in_manual, manual)
         start = manual.index("7. MESSAGES AND EXIT STATUSES")
         shell, viewer = manual[start:manual.index("8. LIMITS AND FINE POINTS")].split("\r\nKRTTOP\r\n")
         for program, part, statuses in (("KRTRUN", shell, "0123456"), ("KRTTOP", viewer, "023")):

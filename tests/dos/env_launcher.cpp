@@ -67,11 +67,10 @@ int main(int argc, char** argv)
 
     uint8_t tail[tail_max + 2];
     build_tail(argv + 3, tail);
-    int16_t error = 0;
     out_flush();
-    const int32_t result = exec_program(argv[2], tail, segment, &error);
-    if (result == -1) {
-        out_printf("ENVRUN: %s not started, DOS error %d\n", argv[2], error);
+    const int32_t result = exec_program(argv[2], tail, segment);
+    if (result < 0) {
+        out_printf("ENVRUN: %s not started, DOS error %d\n", argv[2], -result);
         return 255;
     }
     return static_cast<int>(result & 0xFF);

@@ -200,7 +200,7 @@ void debrief(int16_t done, int16_t total, bool medal)
             width = static_cast<uint16_t>(width - 2 + text_length(fighter_for(*flown[i].what)));
         for (; width < 17; ++width)
             out_char(' ');
-        out_printf("%-8s %5d\n", move, flown[i].points);
+        out_printf("%8t %5d\n", move, flown[i].points);
     }
     const int16_t score = static_cast<int16_t>(record[score_at] | record[score_at + 1] << 8);
     out_printf("  Sortie: %d points%s.  Career: %d points, %d medal%s.\n", total, medal ? " and a medal" : "",

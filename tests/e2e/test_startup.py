@@ -56,11 +56,7 @@ class StartupCode(unittest.TestCase):
     ALLOWED = {
         ("start_program", "keep_own_memory"),
         ("start_program", "read_arguments"),
-        ("main", "get_path"),
-        ("main", "text_append"),
-        ("main", "con_init"),
-        ("main", "get_savefile"),
-        ("run_program", "prepare"),
+        ("main", "before_game"),
     }
 
     @staticmethod

@@ -23,32 +23,27 @@ struct Location {
     std::string base;
 };
 
-// The program path behind the strings, cut at the first '.', split at the
-// last backslash before the cut; our own name and the current directory
-// when there is none, and the current directory when the directory leaves
-// no room for krt.sco.
+size_t model_environment_size()
+{
+    if (block[0] == 0)
+        return 1;
+    for (size_t off = 1; off < env_limit; ++off)
+        if (block[off] == 0 && block[off - 1] == 0)
+            return off + 1;
+    return env_limit;
+}
+
+// The program path behind the strings and the count word, cut at the first
+// '.', split at the last backslash before the cut; our own name and the
+// current directory when there is none, and the current directory when the
+// directory leaves no room for krt.sco.
 Location model_location(uint8_t version)
 {
     const Location fallback{"", program_name};
-    if (version < 3)
+    const size_t strings = model_environment_size();
+    if (version < 3 || strings >= env_limit)
         return fallback;
-    size_t at = 0;
-    if (block[0] == 0) {
-        at = 3;
-    } else {
-        size_t i = 0;
-        while (i < env_limit && at == 0) {
-            if (block[i] != 0)
-                ++i;
-            else if (block[i + 1] == 0)
-                at = i + 4;
-            else
-                i += 2;
-        }
-        if (at == 0)
-            return fallback;
-    }
-    const char* start = reinterpret_cast<const char*>(block + at);
+    const char* start = reinterpret_cast<const char*>(block + strings + 2);
     const size_t length = strnlen(start, 129);
     if (length == 0 || length > 128)
         return fallback;
@@ -62,16 +57,6 @@ Location model_location(uint8_t version)
     if (l.dir.size() + 7 > 64)
         l.dir.clear();
     return l;
-}
-
-size_t model_environment_size()
-{
-    if (block[0] == 0)
-        return 1;
-    for (size_t off = 1; off < env_limit; ++off)
-        if (block[off] == 0 && block[off - 1] == 0)
-            return off + 1;
-    return env_limit;
 }
 
 } // namespace

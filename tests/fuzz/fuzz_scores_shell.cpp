@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int16_t i = 1; i <= num_scores; ++i) {
         static std::string row;
         row.clear();
-        print_score_row([](char c) { row.push_back(c); }, i, "\r\n");
+        print_score_row([](char c) { row.push_back(c); }, i, score[i], "\r\n");
         FUZZ_CHECK(row == row_text(i, list[static_cast<size_t>(i - 1)]) + "\r\n");
     }
 

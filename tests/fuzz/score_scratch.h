@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../runtime/host/host.h"
+#include "../../runtime/output.h"
 #include "../../runtime/rt.h"
 #include "fuzz_input.h"
 
@@ -53,6 +54,7 @@ inline void reset_out()
 {
     FUZZ_CHECK(ftruncate(out_fd, 0) == 0 && lseek(out_fd, 0, SEEK_SET) == 0);
     host::stdout_fd = out_fd;
+    out_reset();
 }
 
 // Everything the program wrote, its buffer written out first.

@@ -20,29 +20,45 @@ std::string formatted(const char* fmt, Args... args)
 
 TEST(Format, Conversions)
 {
-    EXPECT_EQ(formatted("plain text"), "plain text");
-    EXPECT_EQ(formatted("%s!", "abc"), "abc!");
-    EXPECT_EQ(formatted("[%-6s]", "ab"), "[ab    ]");
-    EXPECT_EQ(formatted("[%6s]", "ab"), "[    ab]");
-    EXPECT_EQ(formatted("[%-2s]", "abcdef"), "[abcdef]"); // nothing is cut
-    EXPECT_EQ(formatted("%c%c", 'y', 'Z'), "yZ");
-    EXPECT_EQ(formatted("%d", 0), "0");
-    EXPECT_EQ(formatted("%5d|", 7), "    7|");
-    EXPECT_EQ(formatted("%5d|", -1), "   -1|");
-    EXPECT_EQ(formatted("%5d|", 32767), "32767|");
-    EXPECT_EQ(formatted("%5d|", -32768), "-32768|");
-    EXPECT_EQ(formatted("%2d.", 10), "10.");
-    EXPECT_EQ(formatted("%d", -2147483647 - 1), "-2147483648");
-    EXPECT_EQ(formatted("100%%"), "100%");
-    EXPECT_EQ(formatted("%s", static_cast<const char*>(nullptr)), "");
-    // Percent signs in an argument are text, not conversions.
-    EXPECT_EQ(formatted("<%s>", "50% off %d"), "<50% off %d>");
+    struct Case {
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {formatted("plain text"), "plain text"},
+        {formatted("%s!", "abc"), "abc!"},
+        {formatted("[%6s]", "ab"), "[    ab]"},
+        {formatted("[%2s]", "abcdef"), "[abcdef]"}, // a text is not cut
+        {formatted("%c%c", 'y', 'Z'), "yZ"},
+        {formatted("%d", 0), "0"},
+        {formatted("%5d|", 7), "    7|"},
+        {formatted("%5d|", -1), "   -1|"},
+        {formatted("%5d|", 32767), "32767|"},
+        {formatted("%5d|", -32768), "-32768|"},
+        {formatted("%2d.", 10), "10."},
+        {formatted("%d", -2147483647 - 1), "-2147483648"},
+        // Percent signs in an argument are text, not conversions.
+        {formatted("<%s>", "50% off %d"), "<50% off %d>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Format, TextFieldsHaveExactlyTheirWidth)
+{
+    EXPECT_EQ(formatted("[%6t]", "ab"), "[ab    ]");
+    EXPECT_EQ(formatted("[%3t]", "abcdef"), "[abc]");
+    EXPECT_EQ(formatted("[%3t]", ""), "[   ]");
+    EXPECT_EQ(formatted("[%0t]", "abc"), "[]");
+    // A control character would move the cursor or end the line.
+    EXPECT_EQ(formatted("[%6t]", "a\r\nb\x1A"), "[a??b? ]");
+    EXPECT_EQ(formatted("[%s]", "a\tb"), "[a\tb]");
 }
 
 TEST(Format, UnknownConversionIsShownAsItStands)
 {
-    EXPECT_EQ(formatted("%x %-5q!"), "%x %-5q!");
-    EXPECT_EQ(formatted("trailing %"), "trailing %");
+    EXPECT_EQ(formatted("%x %-5s %q!", "z"), "%x %-5s %q!");
+    EXPECT_EQ(formatted("100%"), "100%");
+    EXPECT_EQ(formatted("trailing %1"), "trailing %1");
 }
 
 } // namespace

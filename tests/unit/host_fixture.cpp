@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../../runtime/host/host.h"
+#include "../../runtime/output.h"
 #include "../../runtime/rt.h"
 
 extern "C" const char program_name[] = "UNITTEST";
@@ -75,6 +76,7 @@ StdoutCapture::StdoutCapture()
     saved_fd = host::stdout_fd;
     host::stdout_fd = open(file.c_str(), O_WRONLY);
     host::set_handle_is_device(1, false);
+    out_reset();
 }
 
 std::string StdoutCapture::text()
@@ -88,6 +90,7 @@ StdoutCapture::~StdoutCapture()
     out_flush();
     close(host::stdout_fd);
     host::stdout_fd = saved_fd;
+    out_reset();
     unlink(file.c_str());
 }
 

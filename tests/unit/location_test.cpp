@@ -40,6 +40,10 @@ TEST(GetPath, SplitsAtTheFirstDotAndTheBackslashBeforeIt)
         {p65, "KRTRUN", "C:\\" + std::string(51, 'D') + "\\krt.sco"},
         // A directory that cannot take krt.sco within 64 characters: the current one.
         {"C:\\" + std::string(56, 'D') + "\\A.EXE", "A", "krt.sco"},
+        {"C:\\" + std::string(53, 'D') + "\\A.EXE", "A", "C:\\" + std::string(53, 'D') + "\\krt.sco"}, // 64
+        {"C:\\" + std::string(54, 'D') + "\\A.EXE", "A", "krt.sco"},                               // 65
+        // The longest path DOS gives, 128 characters, is still split.
+        {"C:\\" + std::string(114, 'D') + "\\KRTRUN.EXE", "KRTRUN", "krt.sco"},
         // Longer than DOS allows: no usable path, so our own name.
         {"C:\\" + std::string(200, 'D') + "\\KRTRUN.EXE", "UNITTEST", "krt.sco"},
     };

@@ -131,8 +131,9 @@ TEST_F(SaveSlots, RefusedNameTouchesNoFile)
 {
     write_file("anna", record65);
     write_file("krt.cfg", std::string(70, 'c'));
+    StdinFeed in("*.*\r\n");
     StdoutCapture out;
-    EXPECT_EQ(run_to_exit([] { restore("*.*\r\n"); }), 4);
+    EXPECT_EQ(run_to_exit([] { get_savefile(); }), 4);
     EXPECT_EQ(read_file("anna"), record65);
     EXPECT_EQ(read_file("krt.cfg"), std::string(70, 'c'));
 }

@@ -14,7 +14,7 @@ void sink(char c) { sunk.push_back(c); }
 std::string row(int16_t i)
 {
     sunk.clear();
-    print_score_row(sink, i, "|");
+    print_score_row(sink, i, score[i], "|");
     return sunk;
 }
 

@@ -81,14 +81,4 @@ TEST_F(ShellDisplay, NoEntriesNoOutput)
     EXPECT_EQ(row_text(0), "");
 }
 
-TEST_F(ShellDisplay, TenRowsAlign)
-{
-    StdoutCapture out;
-    fill(10);
-    show_topten(0);
-    EXPECT_EQ(row_text(8).substr(0, 4), " 9. ");
-    EXPECT_EQ(row_text(9).substr(0, 4), "10. ");
-    EXPECT_EQ(row_text(9).size(), row_text(8).size());
-}
-
 } // namespace

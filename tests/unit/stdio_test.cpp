@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../../runtime/host/host.h"
+#include "../../runtime/output.h"
 #include "../../runtime/rt.h"
 #include "host_fixture.h"
 
@@ -35,9 +36,21 @@ TEST(Stdout, DeviceGetsEveryCallAtOnce)
 {
     StdoutCapture out;
     host::set_handle_is_device(1, true);
+    out_reset();
     out_str("prompt: ");
     EXPECT_EQ(read_file(out.file), "prompt: ");
     host::set_handle_is_device(1, false);
+}
+
+TEST(Stdout, WithoutItsBufferEveryByteGoesOutAtOnce)
+{
+    // A program stayed resident over the buffer's memory.
+    StdoutCapture out;
+    out_str("held");
+    out_flush();
+    out_buffer_lost();
+    out_str("a\nb");
+    EXPECT_EQ(read_file(out.file), "helda\r\nb");
 }
 
 TEST(Stdout, ExitWritesOutWhatIsPending)

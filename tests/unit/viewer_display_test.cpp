@@ -20,26 +20,25 @@ TEST(ViewerDisplay, TitleHeaderRowsAndClosingLineFeed)
     num_scores = 1;
     StdoutCapture out;
     show_topten();
-    const std::string text = out.text();
-    ASSERT_EQ(text.substr(0, 4), "\r\n\t\t");
-    const size_t title_end = text.find("\r\n\r\n", 4);
-    ASSERT_NE(title_end, std::string::npos);
-    EXPECT_NE(text.substr(4, title_end - 4).find("Top Ten"), std::string::npos);
-    EXPECT_EQ(text.substr(title_end + 4),
+    EXPECT_EQ(out.text(),
+              "\r\n\t\tKRTRUN Top Ten - kept by the KRTRUN project\r\n\r\n"
               "    Name                           Country       Level       Score\r\n\r\n"
               " 1. Anna                           Vietnam       Hard          500 \r\n"
               "\r\n");
 }
 
-TEST(ViewerDisplay, NoScoresAndTheOpenFailure)
+TEST(ViewerDisplay, NoScores)
 {
     strcpy(filename, "KRTTOP");
     num_scores = 0;
-    {
-        StdoutCapture out;
-        show_topten();
-        EXPECT_EQ(out.text(), "\r\nKRTTOP: No Scores found.\r\n");
-    }
+    StdoutCapture out;
+    show_topten();
+    EXPECT_EQ(out.text(), "\r\nKRTTOP: No Scores found.\r\n");
+}
+
+TEST(ViewerLoad, MissingFileIsCode3AndStaysMissing)
+{
+    strcpy(filename, "KRTTOP");
     ScratchDir dir;
     strcpy(score_file, "krt.sco");
     StdoutCapture out;
