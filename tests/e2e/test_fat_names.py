@@ -76,6 +76,7 @@ class FatNames(RobustCase):
         for typed, target in TAKEN:
             for existing in (False, True):
                 files = start_files()
+                files.pop(target, None)
                 if existing:
                     files[target] = SLOT
                 case = b.add(f"{typed!r}" + (", existing" if existing else ""), command, files,
