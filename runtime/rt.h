@@ -150,7 +150,7 @@ uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size);
 
 // Length of a NUL-terminated string.
 uint16_t text_length(const char* s);
-// Copies at most size-1 characters of src and a NUL into dst.
+// Copies at most size-1 characters of src and a NUL into dst. Start-up code.
 void text_copy(char* dst, const char* src, uint16_t size);
 // Appends src to the text in dst, keeping the whole within size bytes.
 // Start-up code: only for use before a program is run.
