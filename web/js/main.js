@@ -1,0 +1,128 @@
+// The page: starts the DOS machine with the programs and the visitor's kept
+// files, stores the files after each game, and runs the two buttons.
+//
+// The status line tells the visitor what happens; its data-state (loading,
+// running, saved, crashed, failed) and data-saves (games stored since the
+// page was opened) say the same to a program.
+
+import { attachKeyboard } from "./keyboard.js";
+import { startMachine } from "./machine.js";
+import { makeScreen } from "./screen.js";
+import { forgetFiles, loadFiles, saveFiles } from "./store.js";
+
+emulators.pathPrefix = new URL("engine/", document.baseURI).href;
+
+const canvas = document.getElementById("screen");
+const status = document.getElementById("status");
+const screen = makeScreen(canvas);
+let machine = null;
+let saves = 0;
+// Each start gets a number: a start overtaken by a later one gives way.
+let starts = 0;
+
+function tell(state, text) {
+    status.dataset.state = state;
+    status.dataset.saves = String(saves);
+    status.textContent = text;
+}
+
+async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok)
+        throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+}
+
+// What the page puts on C:, as listed in drive.json, and the machine's setup.
+async function fetchDrive() {
+    const list = await (await fetch("drive.json")).json();
+    const shipped = await Promise.all(list.files.map(async (path) => ({
+        path, data: await fetchBytes("drive/" + path),
+    })));
+    const conf = await (await fetch("dosbox.conf")).text();
+    return { conf, shipped };
+}
+
+async function keptFiles() {
+    try {
+        return await loadFiles();
+    } catch (error) {
+        console.warn("no kept files:", error);
+        return [];
+    }
+}
+
+function describe(files) {
+    const names = files.map((f) => f.path);
+    return names.length === 0 ? "nothing yet" : names.join(", ");
+}
+
+async function start() {
+    const mine = ++starts;
+    if (machine !== null) {
+        const old = machine;
+        machine = null;
+        await old.stop();
+    }
+    screen.clear();
+    tell("loading", "Starting DOS\u2026");
+    try {
+        const [drive, saved] = await Promise.all([fetchDrive(), keptFiles()]);
+        const started = await startMachine({
+            conf: drive.conf,
+            shipped: drive.shipped,
+            saved,
+            screen,
+            onSession: async (files) => {
+                try {
+                    await saveFiles(files);
+                    ++saves;
+                    tell("saved", `Kept in this browser: ${describe(files)}.`);
+                } catch (error) {
+                    tell("failed", `This browser would not keep your pilots: ${error.message || error}`);
+                }
+            },
+            onCrash: (message) => {
+                console.error("engine crash:", message);
+                tell("crashed", "The emulator stopped unexpectedly. Press \u201cStart again\u201d: "
+                    + "your pilots from finished games are kept.");
+            },
+        });
+        if (mine !== starts) {
+            await started.stop();
+            return;
+        }
+        machine = started;
+        tell("running", saved.length > 0
+            ? `DOS is running, with what you kept: ${describe(saved)}.`
+            : "DOS is running. Type your name to begin.");
+    } catch (error) {
+        if (mine === starts)
+            tell("failed", `DOS could not be started: ${error.message || error}`);
+    }
+}
+
+attachKeyboard(canvas, (key, pressed) => {
+    if (machine !== null)
+        machine.send(key, pressed);
+});
+
+document.getElementById("restart").addEventListener("click", () => {
+    start();
+    canvas.focus();
+});
+
+document.getElementById("forget").addEventListener("click", async () => {
+    try {
+        await forgetFiles();
+    } catch (error) {
+        console.warn("could not forget:", error);
+    }
+    await start();
+    tell(status.dataset.state, status.dataset.state === "running"
+        ? "Your pilots and the list are forgotten. DOS starts afresh." : status.textContent);
+    canvas.focus();
+});
+
+start();
+canvas.focus();
