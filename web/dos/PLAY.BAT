@@ -1,7 +1,9 @@
 @ECHO OFF
 REM The visit: the list kept from earlier visits, then one game after another.
-REM After each game the marker asks the page to keep the files on C:; the
-REM page deletes it once they are stored, and the batch goes on.
+REM After each game the marker tells the page to keep the files on C:, while
+REM the batch waits for a key; the page deletes the marker once they are
+REM stored. (A wait of the shell's own, such as a loop of IF EXIST, would
+REM stop the engine: it lets the page run only while DOS runs a program.)
 CLS
 IF NOT EXIST KRT.SCO GOTO FLY
 KRTTOP
@@ -12,8 +14,6 @@ PAUSE >NUL
 CLS
 KRTRUN PLAY
 ECHO kept>C:\SESSION.END
-:WAIT
-IF EXIST C:\SESSION.END GOTO WAIT
 ECHO.
 ECHO Press a key to fly again.
 PAUSE >NUL

@@ -3,10 +3,10 @@
 // to it. C: is the folder c of the engine's own file system.
 //
 // The session batch ends every game by writing the marker SESSION.END on C:
-// and waits while it is there. The machine polls for it, hands every file
-// of C: that the page did not put there to onSession, and deletes the
-// marker, which lets the batch go on: the files are read while no program
-// runs.
+// and waits for a key. The machine polls for the marker, hands every file of
+// C: that the page did not put there to onSession, and deletes the marker.
+// The files are read while no program runs, unless the visitor is quicker
+// than a poll: the next KRTRUN only reads keys until a name is typed.
 
 /* global emulators */
 
