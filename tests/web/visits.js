@@ -11,6 +11,8 @@
 //    canvas and the files the page kept are taken from its store.
 // 2. The same browser profile again: the list and the pilot come back.
 // 3. "Forget", reached by Tab: the kept files and the pilot are gone.
+// 4. A crash of the engine, made by the test: the page tells of it, and
+//    "Start again" brings DOS back.
 //
 // For the test, C: also gets SCRDUMP.EXE, and the session batch runs it
 // right after KRTRUN, so that the text screen as DOS holds it is on C:
@@ -47,12 +49,12 @@ async function pageState(page) {
 
 // Polls the screen and the status line until ready({ lines, status }) says
 // yes; returns what it last read.
-async function waitFor(page, font, what, ready) {
+async function waitFor(page, font, what, ready, { crashing = false } = {}) {
     const until = Date.now() + WAIT_MS;
     let seen;
     for (;;) {
         const status = await pageState(page);
-        if (status.state === "crashed")
+        if (status.state === "crashed" && !crashing)
             throw new EngineCrash(status.text);
         const cells = await page.evaluate(readCanvas, font);
         seen = { cells, lines: screenLines(cells), status };
@@ -201,9 +203,27 @@ async function secondVisit(job, font) {
         await type(page, g.slot + "\n");
         const after = await waitFor(page, font, "the pilot after forgetting",
             (seen) => shows("Welcome back")(seen) || shows("New pilot.")(seen));
+
+        // An engine crash, made by the test: an uncaught WebAssembly trap in
+        // the engine's worker. The page says so; "Start again", reached by
+        // Tab from the screen, brings DOS back.
+        for (const worker of page.workers()) {
+            await worker.evaluate(() => setTimeout(() => {
+                throw new WebAssembly.RuntimeError("a trap made by the test");
+            }, 0)).catch(() => {});
+        }
+        const crash = await waitFor(page, font, "the page to tell of the crash",
+            ({ status }) => status.state === "crashed", { crashing: true });
+        await page.focus("#screen");
+        await page.keyboard.press("Tab");
+        const restart = await page.evaluate(() => document.activeElement.id);
+        await page.keyboard.press("Enter");
+        const restarted = await waitFor(page, font, "DOS after the crash",
+            (seen) => seen.status.state === "running" && shows("Enter save filename")(seen));
         return {
             status: running.status, files, list: list.lines, pilot: pilot.lines, focused,
             fresh: fresh.lines, forgotten, after: after.lines,
+            crash: crash.status, restart, restarted: restarted.lines,
         };
     });
 }

@@ -38,13 +38,33 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
 
     let stopped = false;
     let crashed = false;
-    const ci = await emulators.dosboxWorker([{ dosboxConf: conf, jsdosConf: { version: "8.4.2" } }, ...entries]);
-
+    let engineWorker = null;
     function crash(message) {
         if (stopped || crashed)
             return;
         crashed = true;
+        // Nothing more can be had from a crashed engine: its worker is ended.
+        if (engineWorker !== null)
+            engineWorker.terminate();
         onCrash(message);
+    }
+
+    // The library drops its worker's error events (a WebAssembly trap, an
+    // abort: they carry no session), so the page listens for them itself.
+    // The worker made while the engine starts is the engine's.
+    const PageWorker = window.Worker;
+    window.Worker = class extends PageWorker {
+        constructor(...args) {
+            super(...args);
+            engineWorker = this;
+            this.addEventListener("error", (event) => crash(event.message || "the engine failed"));
+        }
+    };
+    let ci;
+    try {
+        ci = await emulators.dosboxWorker([{ dosboxConf: conf, jsdosConf: { version: "8.4.2" } }, ...entries]);
+    } finally {
+        window.Worker = PageWorker;
     }
     const events = ci.events();
     events.onFrameSize((width, height) => screen.resize(width, height));
@@ -53,10 +73,10 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
             screen.frame(rgb);
     });
     // The engine's error messages carry a tag: DOSBox's own logs (LOG_...)
-    // are harmless; a panic is not, nor an error the worker itself raised (a
-    // WebAssembly trap, an abort), which comes without a tag.
+    // are harmless; what the engine's runtime prints when it aborts is tagged
+    // panic.
     events.onMessage((type, message) => {
-        if (type === "error" && /^\[(panic|undefined)\]/.test(String(message)))
+        if (type === "error" && String(message).startsWith("[panic]"))
             crash(String(message));
     });
     events.onExit(() => crash("the emulator ended"));
@@ -88,11 +108,18 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
             if (!stopped && !crashed)
                 ci.sendKeyEvent(key, pressed);
         },
+        // A crashed engine may never confirm its exit: it is given a moment,
+        // then its worker is ended.
         async stop() {
             if (stopped)
                 return;
             stopped = true;
-            await ci.exit().catch(() => {});
+            if (!crashed) {
+                const moment = new Promise((resolve) => setTimeout(resolve, 2000));
+                await Promise.race([ci.exit().catch(() => {}), moment]);
+            }
+            if (engineWorker !== null)
+                engineWorker.terminate();
         },
     };
 }

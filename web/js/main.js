@@ -59,13 +59,13 @@ function describe(files) {
 
 async function start() {
     const mine = ++starts;
+    tell("loading", "Starting DOS\u2026");
     if (machine !== null) {
         const old = machine;
         machine = null;
         await old.stop();
     }
     screen.clear();
-    tell("loading", "Starting DOS\u2026");
     try {
         const [drive, saved] = await Promise.all([fetchDrive(), keptFiles()]);
         const started = await startMachine({
