@@ -3,10 +3,11 @@
 only, until stopped. The engine refuses to run from file:// pages, so the
 page needs a server, but any static one will do.
 
-    python3 web/serve.py [--dir DIR] [--port N]
+    python3 web/serve.py [--dir DIR] [--port N] [--open]
 
 Prints the address on its first line once it listens. --port 0 (or a port
-already taken) takes any free port.
+already taken) takes any free port. --open also opens the page in the
+desktop's browser, when there is a desktop.
 """
 
 from __future__ import annotations
@@ -14,7 +15,10 @@ from __future__ import annotations
 import argparse
 import functools
 import http.server
+import os
 import pathlib
+import shutil
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -47,7 +51,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
-def serve(folder: pathlib.Path, port: int, quiet: bool) -> None:
+def open_browser(url: str) -> None:
+    """Opens url in the desktop's browser, if there is a desktop to show it on."""
+    opener = shutil.which("open") if sys.platform == "darwin" else shutil.which("xdg-open")
+    desktop = sys.platform == "darwin" or os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")
+    if opener and desktop:
+        subprocess.Popen([opener, url], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, start_new_session=True)
+
+
+def serve(folder: pathlib.Path, port: int, quiet: bool, open_page: bool) -> None:
     handler = functools.partial(Handler, directory=str(folder))
     Handler.quiet = quiet
     try:
@@ -55,7 +68,10 @@ def serve(folder: pathlib.Path, port: int, quiet: bool) -> None:
     except OSError:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     host, bound = server.server_address[:2]
-    print(f"http://{host}:{bound}/", flush=True)
+    url = f"http://{host}:{bound}/"
+    print(url, flush=True)
+    if open_page:
+        open_browser(url)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
@@ -69,11 +85,12 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--dir", type=pathlib.Path, default=ROOT / "build" / "web")
     parser.add_argument("--port", type=int, default=8086)
     parser.add_argument("--quiet", action="store_true", help="log no requests")
+    parser.add_argument("--open", action="store_true", help="open the page in the desktop's browser")
     args = parser.parse_args(argv)
     if not (args.dir / "index.html").exists():
         print(f"{args.dir} holds no page: run script/build first.", file=sys.stderr)
         return 1
-    serve(args.dir, args.port, args.quiet)
+    serve(args.dir, args.port, args.quiet, args.open)
     return 0
 
 

@@ -2,45 +2,28 @@
 
 The page's own server (web/serve.py) serves the assembled page; visits.js
 plays a game with real key events, comes back with the same browser profile,
-then forgets, and reports what it read. Here that is held against DOS itself:
-the canvas against the screen dump SCRDUMP wrote on C: at the same moment,
-the files the page kept against those the DOSBox bench leaves after the same
-keys. An engine crash (the page says so) starts the visits again in a fresh
-profile, a bounded number of times; anything else is a failure.
+forgets, and reports what it read (visits_run.py runs it, and starts it
+again after an engine crash). Here that is held against DOS itself: the
+canvas against the screen dump SCRDUMP wrote on C: at the same moment, the
+files the page kept against those the DOSBox bench leaves after the same
+keys.
 """
 
 from __future__ import annotations
 
 import base64
-import json
-import os
 import pathlib
-import shutil
-import subprocess
-import sys
 import tempfile
-import threading
 import unittest
 
 from tests.e2e import bench, fixtures
 from tests.e2e.bench import Scenario, Screen
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-HERE = pathlib.Path(__file__).resolve().parent
-WEB = bench.BUILD / "web"
-ENGINE_CRASH = 70
-ATTEMPTS = 5
-VISITS_TIMEOUT = 300
+from . import visits_run
+from .visits_run import GAME
 
-# The game played, as in the demo: a new pilot, theatre Vietnam, difficulty
-# Medium, three right moves (1200 points), kept.
-GAME = {"slot": "Maverick", "pilot": "Maverick", "theatre": "1", "level": "2", "moves": "gee", "answer": "y"}
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
 NEW_ROW = fixtures.row(1, "Maverick", "Vietnam", "Medium", 1200)
-
-
-class EngineCrash(RuntimeError):
-    pass
 
 
 def bench_files() -> dict[str, bytes]:
@@ -52,63 +35,6 @@ def bench_files() -> dict[str, bytes]:
     result = bench.run(s, "dosbox")
     assert result.status["game"] == 0, result.status
     return {name: result.file(name) for name in KEPT}
-
-
-class Server:
-    """web/serve.py on a free port of this machine, for as long as the with-block runs."""
-
-    def __enter__(self) -> str:
-        self.process = subprocess.Popen(
-            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(WEB), "--port", "0", "--quiet"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        line = []
-        reader = threading.Thread(target=lambda: line.append(self.process.stdout.readline()), daemon=True)
-        reader.start()
-        reader.join(20)
-        if not line or not line[0].startswith("http://"):
-            self.process.kill()
-            raise RuntimeError(f"the server did not start: {self.process.stderr.read() if not line else line}")
-        return line[0].strip().rstrip("/")
-
-    def __exit__(self, *exc) -> None:
-        self.process.terminate()
-        self.process.communicate(timeout=10)
-
-
-def play_visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None = None) -> dict:
-    profile = top / "profile"
-    shutil.rmtree(profile, ignore_errors=True)
-    profile.mkdir()
-    job = {
-        "origin": origin, "profile": str(profile), "game": GAME,
-        "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.TESTBIN / "SCRDUMP.EXE"),
-        "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
-    }
-    (top / "job.json").write_text(json.dumps(job))
-    try:
-        done = subprocess.run(["node", str(HERE / "visits.js"), str(top / "job.json")], cwd=ROOT,
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=VISITS_TIMEOUT, check=False)
-    except subprocess.TimeoutExpired as exc:
-        raise AssertionError(f"the visits did not end within {VISITS_TIMEOUT} s") from exc
-    error = done.stderr.decode(errors="replace").strip()
-    if done.returncode == ENGINE_CRASH:
-        raise EngineCrash(error)
-    if done.returncode != 0:
-        raise AssertionError(f"visits.js failed ({done.returncode}):\n{error}")
-    return json.loads((top / "findings.json").read_text())
-
-
-def play_until_no_crash(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None = None) -> dict:
-    for attempt in range(1, ATTEMPTS + 1):
-        try:
-            return play_visits(origin, top, screenshot)
-        except EngineCrash as crash:
-            print(f"web: visits {attempt} of {ATTEMPTS} lost to an engine crash: {crash.args[0].splitlines()[0]}",
-                  file=sys.stderr)
-            if attempt == ATTEMPTS:
-                raise
-    raise AssertionError("unreachable")
 
 
 def decoded(files: dict[str, str]) -> dict[str, bytes]:
@@ -128,7 +54,6 @@ def bright_rows(texts: list[str], attrs: list[list[int]]) -> list[str]:
             if any(ch != " " and at & 0x08 for ch, at in zip(t, a))]
 
 
-@unittest.skipUnless(shutil.which("node"), "Node.js is missing: run script/bootstrap")
 class WebPageTest(unittest.TestCase):
     maxDiff = None
 
@@ -136,8 +61,7 @@ class WebPageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.expected = bench_files()
         cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-")
-        with Server() as origin:
-            cls.found = play_until_no_crash(origin, pathlib.Path(cls.tmp.name))
+        cls.found = visits_run.run(pathlib.Path(cls.tmp.name))
         cls.first, cls.second = cls.found["first"], cls.found["second"]
         cls.kept = decoded(cls.first["files"])
 

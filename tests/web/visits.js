@@ -4,8 +4,9 @@
 // JOB is a JSON file: origin (the page's server), profile (an empty folder
 // for the browser's profile), wasm (the engine's wdosbox.wasm, for its
 // font), scrdump (SCRDUMP.EXE), game (slot, pilot, theatre, level, moves,
-// answer), out (where the findings go, as JSON) and screenshot (a PNG of
-// the page after the first game, or null).
+// answer), out (where the findings go, as JSON) and screenshot (null, or
+// where a picture of the page goes: then the first game alone is played,
+// on the page as it is served).
 //
 // 1. A fresh browser: the game is played; the screen is read from the
 //    canvas and the files the page kept are taken from its store.
@@ -137,7 +138,8 @@ function additions(origin, scrdump) {
 
 async function visit(job, work) {
     const { browser, page, outside } = await launch({
-        profile: job.profile, origin: job.origin, answer: additions(job.origin, job.scrdump),
+        profile: job.profile, origin: job.origin,
+        answer: job.screenshot ? () => false : additions(job.origin, job.scrdump),
     });
     try {
         await page.setViewport({ width: 1280, height: 800 });
@@ -232,6 +234,10 @@ async function main() {
     const job = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
     const font = engineFont(job.wasm);
     const first = await firstVisit(job, font);
+    if (job.screenshot) {
+        fs.writeFileSync(job.out, JSON.stringify({ first: first.result, outside: first.outside }));
+        return;
+    }
     const second = await secondVisit(job, font);
     fs.writeFileSync(job.out, JSON.stringify({
         first: first.result, second: second.result, outside: [...first.outside, ...second.outside],

@@ -52,9 +52,12 @@ async function keptFiles() {
     }
 }
 
+// What the kept files are to a player: the list and the pilots' slots.
 function describe(files) {
-    const names = files.map((f) => f.path);
-    return names.length === 0 ? "nothing yet" : names.join(", ");
+    const slots = files.map((f) => f.path).filter((p) => !["KRT.CFG", "KRT.SCO"].includes(p.toUpperCase()));
+    const list = files.some((f) => f.path.toUpperCase() === "KRT.SCO") ? ["the list"] : [];
+    const pilots = slots.length === 0 ? [] : [`${slots.length} pilot${slots.length === 1 ? "" : "s"} (${slots.join(", ")})`];
+    return [...list, ...pilots].join(" and ") || "nothing yet";
 }
 
 async function start() {
