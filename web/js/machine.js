@@ -87,6 +87,8 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
             if (!ours.has(f.path.toUpperCase()))
                 files.push({ path: f.path, data: await ci.fsReadFile(DRIVE + "/" + f.path) });
         }
+        if (stopped)
+            return;
         await onSession(files);
         await ci.fsDeleteFile(DRIVE + "/" + MARKER);
     }

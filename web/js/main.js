@@ -60,8 +60,11 @@ function describe(files) {
     return [...list, ...pilots].join(" and ") || "nothing yet";
 }
 
-async function start() {
+// Starts DOS afresh; with forget, the kept files are dropped first, once the
+// old machine can no longer store any.
+async function start({ forget = false } = {}) {
     const mine = ++starts;
+    const current = () => mine === starts;
     tell("loading", "Starting DOS\u2026");
     if (machine !== null) {
         const old = machine;
@@ -70,6 +73,14 @@ async function start() {
     }
     screen.clear();
     try {
+        if (forget) {
+            try {
+                await forgetFiles();
+            } catch (error) {
+                tell("failed", `This browser would not forget your pilots: ${error.message || error}`);
+                return;
+            }
+        }
         const [drive, saved] = await Promise.all([fetchDrive(), keptFiles()]);
         const started = await startMachine({
             conf: drive.conf,
@@ -77,6 +88,8 @@ async function start() {
             saved,
             screen,
             onSession: async (files) => {
+                if (!current())
+                    return;
                 try {
                     await saveFiles(files);
                     ++saves;
@@ -87,20 +100,24 @@ async function start() {
             },
             onCrash: (message) => {
                 console.error("engine crash:", message);
-                tell("crashed", "The emulator stopped unexpectedly. Press \u201cStart again\u201d: "
-                    + "your pilots from finished games are kept.");
+                if (current())
+                    tell("crashed", "The emulator stopped unexpectedly. Press \u201cStart again\u201d: "
+                        + "your pilots from finished games are kept.");
             },
         });
-        if (mine !== starts) {
+        if (!current()) {
             await started.stop();
             return;
         }
         machine = started;
-        tell("running", saved.length > 0
-            ? `DOS is running, with what you kept: ${describe(saved)}.`
-            : "DOS is running. Type your name to begin.");
+        if (forget)
+            tell("running", "Your pilots and the list are forgotten. DOS starts afresh.");
+        else if (saved.length > 0)
+            tell("running", `DOS is running, with what you kept: ${describe(saved)}.`);
+        else
+            tell("running", "DOS is running. Type your name to begin.");
     } catch (error) {
-        if (mine === starts)
+        if (current())
             tell("failed", `DOS could not be started: ${error.message || error}`);
     }
 }
@@ -115,15 +132,8 @@ document.getElementById("restart").addEventListener("click", () => {
     canvas.focus();
 });
 
-document.getElementById("forget").addEventListener("click", async () => {
-    try {
-        await forgetFiles();
-    } catch (error) {
-        console.warn("could not forget:", error);
-    }
-    await start();
-    tell(status.dataset.state, status.dataset.state === "running"
-        ? "Your pilots and the list are forgotten. DOS starts afresh." : status.textContent);
+document.getElementById("forget").addEventListener("click", () => {
+    start({ forget: true });
     canvas.focus();
 });
 
