@@ -1,5 +1,5 @@
-// Three visits to the page in headless Chromium, played with real key events
-// as a person would, for tests/web/test_page.py:
+// Two visits to the page in headless Chromium, played with real key events
+// as a person would, for tests/web/visits_run.py:
 //   node visits.js JOB
 // JOB is a JSON file: origin (the page's server), profile (an empty folder
 // for the browser's profile), wasm (the engine's wdosbox.wasm, for its
@@ -11,9 +11,9 @@
 // 1. A fresh browser: the game is played; the screen is read from the
 //    canvas and the files the page kept are taken from its store.
 // 2. The same browser profile again: the list and the pilot come back.
-// 3. "Forget", reached by Tab: the kept files and the pilot are gone.
-// 4. A crash of the engine, made by the test: the page tells of it, and
-//    "Start again" brings DOS back.
+//    Then "Forget", reached by Tab: the kept files and the pilot are gone.
+//    Last, a crash of the engine, made by the test: the page tells of it,
+//    and "Start again" brings DOS back.
 //
 // For the test, C: also gets SCRDUMP.EXE, and the session batch runs it
 // right after KRTRUN, so that the text screen as DOS holds it is on C:
@@ -33,14 +33,15 @@ const DUMP_LINE = "SCRDUMP C:\\LIST.SCR\r\n";
 
 class EngineCrash extends Error {}
 
-function cp437(code) {
+// A cell as text: codes outside printable ASCII as a dot, unread ones as U+FFFD.
+function shown(code) {
     return code < 0 ? "\ufffd" : code < 0x20 || code > 0x7e ? "\u00b7" : String.fromCharCode(code);
 }
 
 function screenLines(cells) {
     const lines = [];
     for (let row = 0; row < cells.rows; ++row)
-        lines.push(cells.codes.slice(row * cells.columns, (row + 1) * cells.columns).map(cp437).join("").trimEnd());
+        lines.push(cells.codes.slice(row * cells.columns, (row + 1) * cells.columns).map(shown).join("").trimEnd());
     return lines;
 }
 
@@ -244,8 +245,7 @@ async function main() {
     }));
 }
 
-if (require.main === module) main().then(() => process.exit(0), (error) => {
+main().then(() => process.exit(0), (error) => {
     process.stderr.write((error instanceof EngineCrash ? "engine crashed: " : "") + (error.stack || error) + "\n");
     process.exit(error instanceof EngineCrash ? ENGINE_CRASH : 1);
 });
-module.exports = { waitFor, type, shows, count, keptFiles };
