@@ -26,20 +26,20 @@ function tell(state, text) {
     status.textContent = text;
 }
 
-async function fetchBytes(url) {
+async function fetchOk(url) {
     const response = await fetch(url);
     if (!response.ok)
         throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    return new Uint8Array(await response.arrayBuffer());
+    return response;
 }
 
 // What the page puts on C:, as listed in drive.json, and the machine's setup.
 async function fetchDrive() {
-    const list = await (await fetch("drive.json")).json();
+    const list = await (await fetchOk("drive.json")).json();
     const shipped = await Promise.all(list.files.map(async (path) => ({
-        path, data: await fetchBytes("drive/" + path),
+        path, data: new Uint8Array(await (await fetchOk("drive/" + path)).arrayBuffer()),
     })));
-    const conf = await (await fetch("dosbox.conf")).text();
+    const conf = await (await fetchOk("dosbox.conf")).text();
     return { conf, shipped };
 }
 
