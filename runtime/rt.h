@@ -39,6 +39,8 @@ int16_t file_close(int16_t handle);
 // The name as DOS resolves it (INT 21h AH=60h): drive, whole path, upper
 // case, each part cut to 8.3, in out (128 bytes). False when DOS cannot.
 bool file_canonical(const char* path, char* out);
+// True when path names an existing file that is not a directory. Start-up code.
+bool file_exists(const char* path);
 // Deletes the file by name: 0, or -1 on failure. Start-up code.
 int16_t file_delete(const char* path);
 
