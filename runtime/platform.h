@@ -26,8 +26,6 @@ void put_at_cursor(char c, uint8_t attribute);
 // Scrolls rows 0 to 24 up by one; the bottom row becomes blanks in attribute.
 void scroll_up(uint8_t attribute, uint8_t columns);
 
-// True when path names an existing file that is not a directory.
-bool file_exists(const char* path);
 // Loads and runs the program at path with this command tail (a length byte,
 // the text, CR) and the environment block at segment environment (0: a copy
 // of ours), and waits for it. Returns the exit code (low byte) and end type

@@ -39,6 +39,8 @@ int16_t file_close(int16_t handle);
 // The name as DOS resolves it (INT 21h AH=60h): drive, whole path, upper
 // case, each part cut to 8.3, in out (128 bytes). False when DOS cannot.
 bool file_canonical(const char* path, char* out);
+// True when path names an existing file that is not a directory. Start-up code.
+bool file_exists(const char* path);
 // Deletes the file by name: 0, or -1 on failure. Start-up code.
 int16_t file_delete(const char* path);
 
@@ -150,7 +152,7 @@ uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size);
 
 // Length of a NUL-terminated string.
 uint16_t text_length(const char* s);
-// Copies at most size-1 characters of src and a NUL into dst.
+// Copies at most size-1 characters of src and a NUL into dst. Start-up code.
 void text_copy(char* dst, const char* src, uint16_t size);
 // Appends src to the text in dst, keeping the whole within size bytes.
 // Start-up code: only for use before a program is run.

@@ -9,7 +9,7 @@ uint16_t text_length(const char* s)
     return n;
 }
 
-void text_copy(char* dst, const char* src, uint16_t size)
+STARTUP_CODE void text_copy(char* dst, const char* src, uint16_t size)
 {
     if (size == 0)
         return;

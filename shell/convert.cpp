@@ -5,17 +5,18 @@
 
 namespace {
 
-constexpr const char* countries[] = {"Libya", "Vietnam", "East Germany"};
-constexpr const char* levels[] = {"Very Easy", "Easy", "Medium", "Hard", "Very Hard"};
-constexpr const char unknown[] = "Unknown";
+// Each text as its whole field, zero bytes behind it, so that it is copied
+// in one move; the last of each table stands for any other number.
+constexpr char countries[][sizeof score_str::country] = {"Libya", "Vietnam", "East Germany", "Unknown"};
+constexpr char levels[][sizeof score_str::level] = {"Very Easy", "Easy", "Medium", "Hard", "Very Hard", "Unknown"};
 
 static_assert(sizeof "East Germany" == sizeof score_str::country, "the longest country fills its field");
 static_assert(sizeof "Very Easy" == sizeof score_str::level, "the longest level fills its field");
 
-template <uint16_t N>
-const char* text_for(const char* const (&table)[N], uint8_t number)
+template <uint16_t N, uint16_t W>
+const char* text_for(const char (&table)[N][W], uint8_t number)
 {
-    return number < N ? table[number] : unknown;
+    return table[number < N - 1 ? number : N - 1];
 }
 
 } // namespace
@@ -35,6 +36,6 @@ void convert_current()
     const uint8_t country = cfg[cfg_country];
     e.lvl = cfg[cfg_level];
     e.score = static_cast<int16_t>(cfg[cfg_score] | cfg[cfg_score + 1] << 8);
-    text_copy(e.country, text_for(countries, country), sizeof e.country);
-    text_copy(e.level, text_for(levels, e.lvl), sizeof e.level);
+    __builtin_memcpy(e.country, text_for(countries, country), sizeof e.country);
+    __builtin_memcpy(e.level, text_for(levels, e.lvl), sizeof e.level);
 }

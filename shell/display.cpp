@@ -10,7 +10,7 @@ void show_topten(int16_t curr_score)
         return;
     if (curr_score == 1) {
         con_high();
-        con_str("\r\nNew Top Score!!\r\n");
+        format_to(con_char, "\r\nNew Top Score!!\r\n");
         con_normal();
     }
     out_str("\n    Name                           Country       Level       Score\n\n");

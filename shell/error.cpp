@@ -46,6 +46,6 @@ void error(failure err)
         end = "";
         break;
     }
-    out_printf("\n\n%s: %s%s%s", filename, verb, object, end);
+    format_to(out_char, "\n\n%s: %s%s%s", filename, verb, object, end);
     exit_program(static_cast<int16_t>(err & 0xFF));
 }

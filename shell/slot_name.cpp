@@ -53,11 +53,20 @@ STARTUP_CODE bool refused_type(const char* resolved)
 
 STARTUP_CODE bool slot_name_allowed(const char* name)
 {
-    // On a FAT drive DOS takes '*' and '?' as wildcards even in an open.
-    for (const char* p = name; *p != '\0'; ++p)
-        if (*p == '*' || *p == '?')
-            return false;
     char slot[name_max];
+    // On a FAT drive DOS takes '*' and '?' as wildcards even in an open. And
+    // every directory on the way must be one: DOS finds no path through a
+    // file, but an emulated FAT drive opens the file itself for FILE\X.
+    for (uint16_t n = 0; name[n] != '\0'; ++n) {
+        const char c = name[n];
+        if (c == '*' || c == '?')
+            return false;
+        if ((c == '\\' || c == '/') && n != 0 && n < name_max) {
+            text_copy(slot, name, static_cast<uint16_t>(n + 1));
+            if (file_exists(slot))
+                return false;
+        }
+    }
     char scores[name_max];
     resolve(name, slot);
     resolve(score_file, scores);

@@ -84,11 +84,19 @@ asm(".pushsection .text.dos_result, \"ax\"\n"
 
 // AX=3D02h opens for reading and writing; only when the file is not there
 // (error 2), AH=5Bh creates it (CX = 0, an ordinary file). 5Bh fails if the
-// file exists, so nothing is ever truncated. A device such as CON or NUL is
-// no place for a record: it is closed again and refused.
+// file exists, so nothing is ever truncated. A read-only file is refused
+// first (AX=4300h, CX bit 0): DOS refuses to open it for writing, but an
+// emulated FAT drive may not. A device such as CON or NUL is no place for a
+// record: it is closed again and refused.
 [[gnu::naked]] int16_t file_open_rw(const char*)
 {
     asm("mov     %ax, %dx\n\t"
+        "mov     $0x4300, %ax\n\t"
+        "int     $0x21\n\t"
+        "jc      0f\n\t"
+        "test    $1, %cl\n\t"
+        "jnz     2f\n"
+        "0:\n\t"
         "mov     $0x3D02, %ax\n\t"
         "int     $0x21\n\t"
         "jnc     1f\n\t"

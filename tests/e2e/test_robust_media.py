@@ -6,9 +6,10 @@ folders kept by root are read-only to DOS.
   directory and current directory, for a game without a name, with a new
   name, and with a slot that is kept or dropped.
 - CD-ROM drives (mounted with -t cdrom): the programs and the score file on
-  one, the current directory on one, or both. DOSBox opens a file on a
-  CD-ROM for writing but writes nothing, so the score file's write-back is
-  lost without a word and a slot's restore or store fails with code 5.
+  one, the current directory on one, or both. DOSBox would open a file on a
+  CD-ROM for writing and then write nothing, but the files carry the
+  read-only attribute, so the programs refuse to open them for writing, as
+  DOS does with MSCDEX.
 - Standard input that ends anywhere in the slot name or the keep question,
   or brings Ctrl-Z, Esc or Ctrl-C there, and standard input from NUL.
 - Standard output to NUL, into a read-only folder, onto a read-only file,
@@ -183,8 +184,10 @@ class CdRom(MediaCase):
                     read_only |= {"sco"}
                 if cwd_cd:
                     read_only |= {"cfg", "SLOT", "NEW"}
-                media = model.Media(create=frozenset(read_only), delete=frozenset(read_only),
-                                    write=frozenset(read_only))
+                # Files on a CD-ROM carry the read-only attribute, which the
+                # programs honour; nothing can be made or deleted there.
+                media = model.Media(refuse=frozenset(read_only), create=frozenset(read_only),
+                                    delete=frozenset(read_only), write=frozenset(read_only))
                 exp = model.shell({"cfg": CFG, "SLOT": SLOT, "sco": LIST}, typed, model.standin_game(GAME, media),
                                   media=media, slot_key=lambda t: t.decode())
                 self.assertEqual(case.status, exp.status, case.what)

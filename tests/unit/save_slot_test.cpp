@@ -143,6 +143,8 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
     // The score file lies in the current directory here, as when the shell
     // is started from its own directory.
     strcpy(score_file, "krt.sco");
+    write_file("anna", record65);
+    mkdir("saves", 0755);
     const std::string here = dir.path;
     struct Case {
         std::string name;
@@ -160,6 +162,9 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         // The score file itself.
         {"krt.sco", false}, {"KRT.SCO", false}, {".\\KRT.SCO", false}, {"SAVES\\..\\krt.sco", false},
         {"KRT.SCO.", false}, {"C:" + here + "/krt.sco", false},
+        // A file taken for a directory, which an emulated FAT drive opens.
+        {"anna\\X", false}, {"anna/X", false}, {"anna\\X\\Y", false}, {"saves\\anna", true},
+        {"\\" + here.substr(1) + "\\saves\\B", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(slot_name_allowed(c.name.c_str()), c.allowed) << c.name;

@@ -1,0 +1,59 @@
+// Headless Chromium for the page's tests, through puppeteer-core: Debian's
+// chromium (or KRT_CHROMIUM), a profile folder of the caller's, and no
+// network but the page's own server. Every other request is refused and
+// kept in a list, which the test reports.
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+function findChromium() {
+    const candidates = [process.env.KRT_CHROMIUM,
+        ...(process.env.PATH || "").split(path.delimiter).flatMap((dir) =>
+            ["chromium", "chromium-browser"].map((name) => path.join(dir, name)))];
+    const found = candidates.find((file) => file && fs.existsSync(file));
+    if (!found)
+        throw new Error("no chromium on PATH: run script/bootstrap (or set KRT_CHROMIUM)");
+    return found;
+}
+
+// Starts Chromium on profile (a folder; the same one again is a later visit
+// from the same browser). answer(request) may respond to a request of the
+// page's own origin itself and return true; the rest are served as usual.
+async function launch({ profile, origin, answer = () => false }) {
+    const args = [
+        "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        `--user-data-dir=${profile}`,
+    ];
+    // Chromium's sandbox will not start as root; an ordinary user keeps it.
+    if (process.getuid && process.getuid() === 0)
+        args.push("--no-sandbox");
+    const browser = await puppeteer.launch({
+        executablePath: findChromium(),
+        headless: true,
+        ignoreDefaultArgs: ["--headless"],
+        args,
+        timeout: 60000,
+        protocolTimeout: 60000,
+    });
+    const outside = [];
+    const page = (await browser.pages())[0] || await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+        const url = request.url();
+        // The engine's worker starts from a blob: made by the page itself.
+        const ours = url.startsWith(origin + "/") || url.startsWith("blob:" + origin + "/")
+            || url.startsWith("data:");
+        if (!ours) {
+            outside.push(url);
+            request.abort("blockedbyclient");
+        } else if (!answer(request)) {
+            request.continue();
+        }
+    });
+    return { browser, page, outside };
+}
+
+module.exports = { launch };

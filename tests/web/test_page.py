@@ -1,0 +1,129 @@
+"""The web page in headless Chromium, played as a person plays it.
+
+The page's own server (web/serve.py) serves the assembled page; visits.js
+plays a game with real key events, comes back with the same browser profile,
+forgets, and reports what it read (visits_run.py runs it, and starts it
+again after an engine crash). Here that is held against DOS itself: the
+canvas against the screen dump SCRDUMP wrote on C: at the same moment, the
+files the page kept against those the DOSBox bench leaves after the same
+keys.
+"""
+
+from __future__ import annotations
+
+import base64
+import pathlib
+import tempfile
+import unittest
+
+from tests.e2e import bench, fixtures
+from tests.e2e.bench import Scenario, Screen
+
+from . import visits_run
+from .visits_run import GAME
+
+KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
+NEW_ROW = fixtures.row(1, "Maverick", "Vietnam", "Medium", 1200)
+
+
+def bench_files() -> dict[str, bytes]:
+    """The files the DOSBox bench leaves after the same keys, typed from a file."""
+    g = GAME
+    s = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE"))
+    s.file("GAME.TXT", f"{g['slot']}\r\n{g['pilot']}\r\n{g['theatre']}{g['level']}{g['moves']} {g['answer']}")
+    s.run("KRTRUN PLAY < GAME.TXT", "game")
+    result = bench.run(s, "dosbox")
+    assert result.status["game"] == 0, result.status
+    return {name: result.file(name) for name in KEPT}
+
+
+def decoded(files: dict[str, str]) -> dict[str, bytes]:
+    return {name.upper(): base64.b64decode(data) for name, data in files.items()}
+
+
+def canvas_row(cells: dict, row: int) -> tuple[str, list[int]]:
+    """A row of the canvas as read: its text and its attributes."""
+    start, end = row * cells["columns"], (row + 1) * cells["columns"]
+    text = "".join("\ufffd" if c < 0 else chr(c) for c in cells["codes"][start:end])
+    return text, cells["attrs"][start:end]
+
+
+def bright_rows(texts: list[str], attrs: list[list[int]]) -> list[str]:
+    """The rows with a visible character in high intensity, as text."""
+    return [t.rstrip() for t, a in zip(texts, attrs)
+            if any(ch != " " and at & 0x08 for ch, at in zip(t, a))]
+
+
+class WebPageTest(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.expected = bench_files()
+        cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-")
+        cls.found = visits_run.run(pathlib.Path(cls.tmp.name))
+        cls.first, cls.second = cls.found["first"], cls.found["second"]
+        cls.kept = decoded(cls.first["files"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_the_game_leaves_the_files_the_bench_leaves(self):
+        self.assertEqual(self.first["status"]["saves"], 1, self.first["status"])
+        # The page keeps what the game left on C:, and the test's own dump.
+        self.assertEqual(set(self.kept), KEPT | {"LIST.SCR"})
+        for name in sorted(KEPT):
+            self.assertEqual(self.kept[name], self.expected[name], name)
+
+    def test_the_canvas_shows_what_dos_holds(self):
+        dump = Screen.parse(self.kept["LIST.SCR"])
+        cells = self.first["cells"]
+        self.assertEqual((cells["columns"], cells["rows"]), (dump.columns, 25))
+        self.assertEqual(cells["unmatched"], 0, "cells the engine's font does not draw")
+        # Every row the dump holds text in, character for character and
+        # colour for colour (the batch writes only below them afterwards).
+        rows = [r for r in range(25) if dump.row_text(r)]
+        self.assertIn("Save this game (y/n): y", [dump.row_text(r) for r in rows])
+        texts, attrs = [], []
+        for r in rows:
+            text, attr = canvas_row(cells, r)
+            self.assertEqual(text.rstrip(), dump.row_text(r), f"row {r}")
+            for c, ch in enumerate(text):
+                want = dump.attr(r, c)
+                # A blank shows only its background.
+                mask = 0x70 if ch == " " else 0x7F
+                self.assertEqual(attr[c] & mask, want & mask, f"row {r} column {c}")
+            texts.append(text)
+            attrs.append(attr)
+        # What a player sees: the new pilot's row stands out, and only it and
+        # the announcement do.
+        self.assertEqual(bright_rows(texts, attrs), ["New Top Score!!", NEW_ROW.rstrip()])
+        self.assertEqual(bright_rows([dump.row_text(r) for r in rows],
+                                     [[dump.attr(r, c) for c in range(dump.columns)] for r in rows]),
+                         ["New Top Score!!", NEW_ROW.rstrip()])
+
+    def test_a_second_visit_finds_the_pilot_and_the_list(self):
+        self.assertEqual(decoded(self.second["files"]), self.kept)
+        self.assertIn(NEW_ROW.rstrip(), self.second["list"])
+        self.assertIn("  Welcome back, Maverick.", self.second["pilot"])
+
+    def test_forget_from_the_keyboard_leaves_nothing(self):
+        self.assertEqual(self.second["focused"], "forget")
+        self.assertEqual(self.second["forgotten"], {})
+        self.assertTrue(any("Enter save filename" in line for line in self.second["fresh"]))
+        self.assertFalse(any("Maverick" in line for line in self.second["fresh"]), "the list is still shown")
+        self.assertIn("  New pilot.  Your name:", self.second["after"])
+
+    def test_an_engine_crash_is_told_and_start_again_recovers(self):
+        self.assertEqual(self.second["crash"]["state"], "crashed")
+        self.assertIn("stopped unexpectedly", self.second["crash"]["text"])
+        self.assertEqual(self.second["restart"], "restart")
+        self.assertTrue(any("Enter save filename" in line for line in self.second["restarted"]))
+
+    def test_no_request_leaves_the_page_server(self):
+        self.assertEqual(self.found["outside"], [])
+
+
+if __name__ == "__main__":
+    unittest.main()

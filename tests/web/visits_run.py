@@ -1,0 +1,93 @@
+"""Runs visits.js against the assembled page, served by web/serve.py: the
+test's visits, or the first game alone for the README's picture. An engine
+crash (the page says so) starts the visits again in a fresh browser profile,
+a bounded number of times; any other failure is reported at once."""
+
+from __future__ import annotations
+
+import json
+import pathlib
+import shutil
+import subprocess
+import sys
+import threading
+
+from tests.e2e import bench
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+HERE = pathlib.Path(__file__).resolve().parent
+WEB = bench.BUILD / "web"
+ENGINE_CRASH = 70
+ATTEMPTS = 5
+TIMEOUT = 300
+
+# The game played, as in the demo: a new pilot, theatre Vietnam, difficulty
+# Medium, three right moves (1200 points), kept.
+GAME = {"slot": "Maverick", "pilot": "Maverick", "theatre": "1", "level": "2", "moves": "gee", "answer": "y"}
+
+
+class EngineCrash(RuntimeError):
+    pass
+
+
+class Server:
+    """web/serve.py on a free port of this machine, for as long as the with-block runs."""
+
+    def __enter__(self) -> str:
+        self.process = subprocess.Popen(
+            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(WEB), "--port", "0", "--quiet"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = []
+        reader = threading.Thread(target=lambda: line.append(self.process.stdout.readline()), daemon=True)
+        reader.start()
+        reader.join(20)
+        if not line or not line[0].startswith("http://"):
+            self.process.kill()
+            _, error = self.process.communicate(timeout=10)
+            raise RuntimeError(f"the page's server did not start: {error.strip()}")
+        return line[0].strip().rstrip("/")
+
+    def __exit__(self, *exc) -> None:
+        self.process.terminate()
+        self.process.communicate(timeout=10)
+
+
+def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> dict:
+    profile = top / "profile"
+    shutil.rmtree(profile, ignore_errors=True)
+    profile.mkdir()
+    job = {
+        "origin": origin, "profile": str(profile), "game": GAME,
+        "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.TESTBIN / "SCRDUMP.EXE"),
+        "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
+    }
+    (top / "job.json").write_text(json.dumps(job))
+    try:
+        done = subprocess.run(["node", str(HERE / "visits.js"), str(top / "job.json")], cwd=ROOT,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=TIMEOUT, check=False)
+    except subprocess.TimeoutExpired as exc:
+        raise AssertionError(f"the visits did not end within {TIMEOUT} s") from exc
+    error = done.stderr.decode(errors="replace").strip()
+    if done.returncode == ENGINE_CRASH:
+        raise EngineCrash(error)
+    if done.returncode != 0:
+        raise AssertionError(f"visits.js failed ({done.returncode}):\n{error}")
+    return json.loads((top / "findings.json").read_text())
+
+
+def run(top: pathlib.Path, screenshot: pathlib.Path | None = None) -> dict:
+    """Serves the page and plays the visits in top (a scratch folder); with
+    screenshot, only the first game, with a picture of the page after it."""
+    if not (WEB / "index.html").exists():
+        raise AssertionError(f"{WEB} holds no page: run script/build")
+    with Server() as origin:
+        for attempt in range(1, ATTEMPTS + 1):
+            try:
+                return _visits(origin, top, screenshot)
+            except EngineCrash as crash:
+                print(f"web: visits {attempt} of {ATTEMPTS} lost to an engine crash: "
+                      f"{crash.args[0].splitlines()[0]}", file=sys.stderr)
+                if attempt == ATTEMPTS:
+                    raise
+    raise AssertionError("unreachable")

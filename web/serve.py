@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Serves the assembled page (a folder, by default build/web) on this machine
+only, until stopped. The engine refuses to run from file:// pages, so the
+page needs a server, but any static one will do.
+
+    python3 web/serve.py [--dir DIR] [--port N] [--open]
+
+Prints the address on its first line once it listens. --port 0 (or a port
+already taken) takes any free port. --open also opens the page in the
+desktop's browser, when there is a desktop.
+"""
+
+from __future__ import annotations
+
+import argparse
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".json": "application/json",
+    ".wasm": "application/wasm",
+    ".zip": "application/zip",
+    ".txt": "text/plain; charset=utf-8",
+    ".conf": "text/plain; charset=utf-8",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    quiet = False
+
+    def guess_type(self, path):
+        return TYPES.get(pathlib.PurePath(path).suffix.lower(), "application/octet-stream")
+
+    def end_headers(self):
+        # A rebuilt page must be fetched again, not taken from the cache.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        if not self.quiet:
+            super().log_message(format, *args)
+
+
+def open_browser(url: str) -> None:
+    """Opens url in the desktop's browser, if there is a desktop to show it on."""
+    opener = shutil.which("open") if sys.platform == "darwin" else shutil.which("xdg-open")
+    desktop = sys.platform == "darwin" or os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")
+    if opener and desktop:
+        subprocess.Popen([opener, url], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, start_new_session=True)
+
+
+def serve(folder: pathlib.Path, port: int, quiet: bool, open_page: bool) -> None:
+    handler = functools.partial(Handler, directory=str(folder))
+    Handler.quiet = quiet
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    except OSError:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    host, bound = server.server_address[:2]
+    url = f"http://{host}:{bound}/"
+    print(url, flush=True)
+    if open_page:
+        open_browser(url)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--dir", type=pathlib.Path, default=ROOT / "build" / "web")
+    parser.add_argument("--port", type=int, default=8086)
+    parser.add_argument("--quiet", action="store_true", help="log no requests")
+    parser.add_argument("--open", action="store_true", help="open the page in the desktop's browser")
+    args = parser.parse_args(argv)
+    if not (args.dir / "index.html").exists():
+        print(f"{args.dir} holds no page: run script/build first.", file=sys.stderr)
+        return 1
+    serve(args.dir, args.port, args.quiet, args.open)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
