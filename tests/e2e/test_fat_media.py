@@ -20,7 +20,6 @@ CFG = record("Old", score=7) + b"c" * 5
 CFG_KEPT = record("Kept", score=1000) + b"k" * 5
 SLOT = record("Anna", score=40, medals=2) + b"s" * 35
 GAME = {"score": "1000", "name": "Kept"}
-WORDS = " ".join(f"{k}={v}" for k, v in GAME.items())
 # A 1.44 MB floppy has one 512-byte sector a cluster.
 CLUSTER = 512
 SCORE_WRITE = "\r\n\r\nKRTRUN: Error writing file KRT.SCO scores file.\r\n"
@@ -85,39 +84,42 @@ class FullDisk(RobustCase):
 
 class ReadOnly(RobustCase):
     """The DOS read-only attribute on the slot, krt.cfg, the list or the
-    programs: what a real DOS refuses to open for writing."""
+    programs: what a real DOS refuses to open for writing. The game leaves
+    a read-only krt.cfg alone (write=keep): both DOSBoxes let a program
+    create a file anew over a read-only one, which a real DOS refuses."""
 
     LIST = scores(3)
     CASES = [
-        # (what, files in the folder, the read-only ones, standard input)
-        ("read-only slot, kept", {"ANNA": SLOT}, {"ANNA"}, b"ANNA\r\ny"),
-        ("read-only slot, dropped", {"ANNA": SLOT}, {"ANNA"}, b"ANNA\r\nn"),
-        ("read-only krt.cfg, a slot restored", {"ANNA": SLOT}, {"KRT.CFG"}, b"ANNA\r\ny"),
-        ("read-only krt.cfg, no name", {}, {"KRT.CFG"}, b"\r\n"),
-        ("read-only list, kept", {}, {"KRT.SCO"}, b"NEW\r\ny"),
-        ("read-only list, dropped", {}, {"KRT.SCO"}, b"NEW\r\nn"),
-        ("read-only programs", {"ANNA": SLOT}, {"KRTRUN.EXE", "KRTTOP.EXE"}, b"ANNA\r\ny"),
+        # (what, files in the folder, the read-only ones, standard input, the game's words)
+        ("read-only slot, kept", {"ANNA": SLOT}, {"ANNA"}, b"ANNA\r\ny", GAME),
+        ("read-only slot, dropped", {"ANNA": SLOT}, {"ANNA"}, b"ANNA\r\nn", GAME),
+        ("read-only krt.cfg, a slot restored", {"ANNA": SLOT}, {"KRT.CFG"}, b"ANNA\r\ny", GAME),
+        ("read-only krt.cfg, no name", {}, {"KRT.CFG"}, b"\r\n", KEEP),
+        ("read-only list, kept", {}, {"KRT.SCO"}, b"NEW\r\ny", GAME),
+        ("read-only list, dropped", {}, {"KRT.SCO"}, b"NEW\r\nn", GAME),
+        ("read-only programs", {"ANNA": SLOT}, {"KRTRUN.EXE", "KRTTOP.EXE"}, b"ANNA\r\ny", GAME),
     ]
 
     def test_the_dos_read_only_attribute(self):
         b = Batch(disk=fat.Disk())
         programs = ("KRTRUN.EXE", "KRTTOP.EXE")
         plan = []
-        for what, extra, readonly, typed in self.CASES:
+        for what, extra, readonly, typed, words in self.CASES:
             files = {"KRT.CFG": CFG, "KRT.SCO": self.LIST, **extra}
-            case = b.add(what, f"KRTRUN {WORDS}", files, stdin=typed, programs=programs)
+            command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in words.items())
+            case = b.add(what, command, files, stdin=typed, programs=programs)
             b.disk.readonly |= {f"{case.folder}\\{name}" for name in readonly}
-            plan.append((files, readonly, typed, case))
+            plan.append((files, readonly, typed, words, case))
         viewer = b.add("KRTTOP, read-only list", "KRTTOP", {"KRT.SCO": self.LIST}, stdin=None,
                        programs=("KRTTOP.EXE",))
         b.disk.readonly.add(f"{viewer.folder}\\KRT.SCO")
         b.run()
-        for files, readonly, typed, case in plan:
+        for files, readonly, typed, words, case in plan:
             with self.subTest(case.what):
                 start = model_files({**files, **{name: b._exe[name] for name in programs}})
                 keys = {"KRT.CFG": "cfg", "KRT.SCO": "sco"}
                 media = model.Media(refuse=frozenset(keys.get(n, n) for n in readonly))
-                exp = model.shell(start, typed, model.standin_game(GAME, media), media=media,
+                exp = model.shell(start, typed, model.standin_game(words, media), media=media,
                                   slot_key=lambda t: t.decode())
                 self.assertShell(case, exp)
                 self.assertEqual(case.readonly, readonly, case.what)
