@@ -17,9 +17,9 @@ set(DOS_CXX_FLAGS
 
 set(DOS_LINK_SCRIPT ${PROJECT_SOURCE_DIR}/runtime/dos/link.ld)
 
-# add_dos_program(<target> <file name> <sources...>)
-# Builds <file name> (for example KRTRUN.EXE) into ${DOS_DIST_DIR}.
-function(add_dos_program target exe_name)
+# add_dos_program(<target> <folder> <file name> <sources...>)
+# Builds <file name> (for example KRTRUN.EXE) into <folder>.
+function(add_dos_program target folder exe_name)
     add_library(${target}_objects OBJECT ${ARGN})
     target_compile_options(${target}_objects PRIVATE
         "$<$<COMPILE_LANGUAGE:CXX>:${DOS_CXX_FLAGS}>"
@@ -30,7 +30,7 @@ function(add_dos_program target exe_name)
         TARGET_DIRECTORY ${target}_objects
         PROPERTIES COMPILE_OPTIONS -fno-tree-loop-distribute-patterns)
     set(elf ${CMAKE_CURRENT_BINARY_DIR}/${target}.elf)
-    set(exe ${DOS_DIST_DIR}/${exe_name})
+    set(exe ${folder}/${exe_name})
     add_custom_command(
         OUTPUT ${exe}
         COMMAND ${CMAKE_LINKER} -m elf_i386 -T ${DOS_LINK_SCRIPT} --gc-sections

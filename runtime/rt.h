@@ -150,7 +150,7 @@ uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size);
 
 // ---- Small string helpers (portable) ---------------------------------------
 
-// Length of a NUL-terminated string.
+// Length of a NUL-terminated string. Start-up code.
 uint16_t text_length(const char* s);
 // Copies at most size-1 characters of src and a NUL into dst. Start-up code.
 void text_copy(char* dst, const char* src, uint16_t size);

@@ -1,7 +1,7 @@
 // Small string helpers, so that the programs need no C library.
 #include "rt.h"
 
-uint16_t text_length(const char* s)
+STARTUP_CODE uint16_t text_length(const char* s)
 {
     uint16_t n = 0;
     while (s[n] != '\0')

@@ -11,9 +11,7 @@
 namespace {
 
 // BIOS data area: the active display page.
-constexpr far_ptr bda_active_page{0x62, 0x40};
-
-STARTUP_CODE uint16_t page_in_bh() { return static_cast<uint16_t>(far_byte(bda_active_page) << 8); }
+STARTUP_CODE uint16_t page_in_bh() { return static_cast<uint16_t>(far_byte(far_ptr{0x62, 0x40}) << 8); }
 
 } // namespace
 

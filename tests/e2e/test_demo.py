@@ -8,7 +8,7 @@ import struct
 import unittest
 
 from .base import DosTestCase
-from .headless_demo import bright, session
+from tools.headless_demo import bright, session
 
 
 class DemoSessionTest(DosTestCase):

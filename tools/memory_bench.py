@@ -15,13 +15,13 @@ import re
 import subprocess
 import sys
 
-from . import bench
-from .bench import BUILD, DIST, ROOT, Scenario
+from tests.e2e import bench
+from tests.e2e.bench import BUILD, DIST, ROOT, Scenario
 
 STACK = 4096
 PSP = 256
 MCB = 16
-TARGET = 10240
+TARGET = 9216
 ENVIRONMENTS = {"small": 300, "large": 4096}
 # What the shell must hold however small its code: the score table (12
 # entries of 58 bytes), the game record, the slot name, the score file's

@@ -6,8 +6,8 @@ stand-in's sortie and keeps it (a new best), Goose flies a better one and
 drops it, and KRTTOP shows the list. The keys come from redirected input, so
 the session needs neither a keyboard nor a display.
 
-    python3 -m tests.e2e.headless_demo            print the screens
-    python3 -m tests.e2e.headless_demo --dumps D  also write them to D/*.SCR
+    python3 -m tools.headless_demo            print the screens
+    python3 -m tools.headless_demo --dumps D  also write them to D/*.SCR
 """
 
 from __future__ import annotations
@@ -16,8 +16,8 @@ import argparse
 import pathlib
 import sys
 
-from . import bench, dosbox
-from .bench import Scenario, Screen
+from tests.e2e import bench, dosbox
+from tests.e2e.bench import Scenario, Screen
 
 # Earlier games, played without a slot name (so always kept), by the stand-in's
 # test words: name, score, medals, country, level.
