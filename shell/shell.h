@@ -3,21 +3,14 @@
 
 #include <stdint.h>
 
+#include "game_record.h"
+
 // The answer to the keep question, lower-cased.
 extern uint8_t ch;
 // The slot name exactly as typed (at most 64 characters), also its path.
 extern char cfg_file[65];
 // The 65-byte game record.
-constexpr uint16_t cfg_size = 65;
 extern uint8_t cfg[cfg_size];
-
-// Offsets of the game record's fields that the shell reads.
-constexpr uint16_t cfg_name = 12;
-constexpr uint16_t cfg_name_length = 30;
-constexpr uint16_t cfg_score = 44;
-constexpr uint16_t cfg_medals = 48;
-constexpr uint16_t cfg_country = 51;
-constexpr uint16_t cfg_level = 52;
 
 // The failures of a run. The low byte is the exit status, which belongs to
 // the outside interface; score_write ends with score_open's status.

@@ -5,7 +5,7 @@
 // handler the prompt left instead. file gets "before=", "ours=" and "after="
 // (the INT 24h vector at each step, SSSS:OOOO), "psp=" (our own segment)
 // and one "AH=xx AL=yy" line per call.
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
 #include "probe.h"

@@ -4,7 +4,7 @@
 // could not be started. DOSBox's own shell keeps about 1 KiB of environment;
 // this reaches the sizes the shell must cope with.
 #include "../../runtime/cmdline.h"
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/environment.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"

@@ -24,7 +24,7 @@
 //                             24=SSSS:OOOO", or "error" (AH the call that
 //                             failed, AL the answer) instead of "call"
 // The resident part is found through vector 66h, a user vector.
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/rt.h"
 #include "probe.h"
 

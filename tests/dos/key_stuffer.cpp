@@ -4,7 +4,7 @@
 // @hhcc a key by scan code and character (@48E0 is the grey Up arrow of an
 // enhanced keyboard), \x the character x itself. Blanks between words count
 // as typed blanks.
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/rt.h"
 
 extern "C" const char program_name[] = "KEYS";

@@ -4,7 +4,7 @@
 // "chain=broken at SSSS". Exit status 0 for a whole chain, 1 for a broken
 // one, 2 when file cannot be written. A whole chain is 'M' blocks, each
 // followed by the next at segment + size + 1, up to one 'Z'.
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/rt.h"
 #include "probe.h"
 

@@ -1,6 +1,6 @@
 // SCRDUMP file: writes the text screen to file for the tests: video mode,
 // columns, cursor row and column, then 25 rows of cells (character, attribute).
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
 

@@ -14,9 +14,10 @@
 // largest free memory block and the critical-error vector (INT 24h) it was
 // handed, one "key=value" line each.
 #include "../../common/location.h"
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/environment.h"
 #include "../../runtime/rt.h"
+#include "../../shell/game_record.h"
 #include "probe.h"
 #include "standin_sortie.h"
 
@@ -24,7 +25,7 @@ extern "C" const char program_name[] = "KRT";
 
 namespace {
 
-constexpr uint16_t record_size = 65;
+constexpr uint16_t record_size = cfg_size;
 uint8_t record[80];
 uint8_t found[128];
 int16_t log_handle = -1;
@@ -133,8 +134,8 @@ int main(int argc, char** argv)
     }
     if (cfg < 0) {
         // A fresh pilot.
-        text_copy(reinterpret_cast<char*>(record + 12), "Rookie", 31);
-        record[52] = 1;
+        text_copy(reinterpret_cast<char*>(record + cfg_name), "Rookie", cfg_name_length + 1);
+        record[cfg_level] = 1;
     }
 
     int16_t write = record_size;
@@ -143,20 +144,20 @@ int main(int argc, char** argv)
     for (int a = 1; a < argc; ++a) {
         const char* w = argv[a];
         if (starts(w, "name=", &value)) {
-            for (uint16_t i = 0; i < 30; ++i)
-                record[12 + i] = 0;
-            for (uint16_t i = 0; i < 30 && value[i] != '\0'; ++i)
-                record[12 + i] = static_cast<uint8_t>(value[i] == '_' ? ' ' : value[i]);
+            for (uint16_t i = 0; i < cfg_name_length; ++i)
+                record[cfg_name + i] = 0;
+            for (uint16_t i = 0; i < cfg_name_length && value[i] != '\0'; ++i)
+                record[cfg_name + i] = static_cast<uint8_t>(value[i] == '_' ? ' ' : value[i]);
         } else if (starts(w, "score=", &value)) {
             const int32_t s = number(value);
-            record[44] = static_cast<uint8_t>(s);
-            record[45] = static_cast<uint8_t>(s >> 8);
+            record[cfg_score] = static_cast<uint8_t>(s);
+            record[cfg_score + 1] = static_cast<uint8_t>(s >> 8);
         } else if (starts(w, "medals=", &value)) {
-            record[48] = static_cast<uint8_t>(number(value));
+            record[cfg_medals] = static_cast<uint8_t>(number(value));
         } else if (starts(w, "country=", &value)) {
-            record[51] = static_cast<uint8_t>(number(value));
+            record[cfg_country] = static_cast<uint8_t>(number(value));
         } else if (starts(w, "level=", &value)) {
-            record[52] = static_cast<uint8_t>(number(value));
+            record[cfg_level] = static_cast<uint8_t>(number(value));
         } else if (starts(w, "write=", &value)) {
             write = value[0] == 'k' ? -1 : static_cast<int16_t>(number(value));
             if (write > static_cast<int16_t>(sizeof record))

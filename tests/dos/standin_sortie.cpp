@@ -7,20 +7,21 @@
 // 44, medals at 48, country at 51, level at 52, sorties flown at 53.
 #include "standin_sortie.h"
 
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
+#include "../../shell/game_record.h"
 
 namespace {
 
-constexpr uint16_t record_size = 65;
-constexpr uint16_t name_at = 12;
-constexpr uint16_t name_size = 30;
-constexpr uint16_t score_at = 44;
-constexpr uint16_t medals_at = 48;
-constexpr uint16_t country_at = 51;
-constexpr uint16_t level_at = 52;
-constexpr uint16_t sorties_at = 53;
+constexpr uint16_t record_size = cfg_size;
+constexpr uint16_t name_at = cfg_name;
+constexpr uint16_t name_size = cfg_name_length;
+constexpr uint16_t score_at = cfg_score;
+constexpr uint16_t medals_at = cfg_medals;
+constexpr uint16_t country_at = cfg_country;
+constexpr uint16_t level_at = cfg_level;
+constexpr uint16_t sorties_at = 53; // the stand-in's own
 constexpr int16_t turns = 3;
 constexpr int16_t quit = -1;
 constexpr uint8_t game_screen = 0x1F; // white on blue: not the DOS prompt

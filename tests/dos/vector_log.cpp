@@ -2,7 +2,7 @@
 // the critical-error handler, when none is given) to file, one "nn=SSSS:OOOO"
 // line each. Run at the prompt before and after a program, it shows what the
 // program left in the vectors.
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/rt.h"
 #include "probe.h"
 

@@ -3,7 +3,7 @@
 //   fill=HH  clears the screen to blanks in attribute HH (hex)
 //   at=R,C   puts the cursor on row R, column C (decimal)
 //   put=HH   writes a blank in attribute HH (hex) under the cursor
-#include "../../runtime/dos/extras.h"
+#include "extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
 

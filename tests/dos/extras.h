@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "../rt.h"
+#include "../../runtime/rt.h"
 
 // Creates or empties a file (INT 21h AH=3Ch): handle, or -1.
 int16_t file_create(const char* path);

@@ -1,8 +1,8 @@
 // DOS services for the test bench and the demo.
 #include "extras.h"
 
-#include "../platform.h"
-#include "dos.h"
+#include "../../runtime/dos/dos.h"
+#include "../../runtime/platform.h"
 
 int16_t file_create(const char* path)
 {
@@ -67,17 +67,6 @@ uint16_t bios_key()
     return ax;
 }
 
-void bios_set_mode(uint8_t mode)
-{
-    uint16_t ax = mode;
-    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp" : "+a"(ax) : : "ebx", "ecx", "edx", "esi", "edi", "memory");
-}
+void bios_set_mode(uint8_t mode) { int10(mode, 0, 0, 0); }
 
-void bios_clear(uint8_t attribute)
-{
-    uint16_t ax = 0x0600;
-    uint16_t bx = static_cast<uint16_t>(attribute << 8);
-    uint16_t cx = 0;
-    uint16_t dx = 0x184F;
-    asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx) : : "esi", "edi", "memory");
-}
+void bios_clear(uint8_t attribute) { int10(0x0600, static_cast<uint16_t>(attribute << 8), 0, 0x184F); }
