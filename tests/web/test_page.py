@@ -12,6 +12,7 @@ keys.
 from __future__ import annotations
 
 import base64
+import http.client
 import pathlib
 import tempfile
 import unittest
@@ -123,6 +124,33 @@ class WebPageTest(unittest.TestCase):
 
     def test_no_request_leaves_the_page_server(self):
         self.assertEqual(self.found["outside"], [])
+
+
+class ServerTest(unittest.TestCase):
+    """web/serve.py against requests for what lies outside its folder."""
+
+    def test_the_server_keeps_to_its_folder(self):
+        with visits_run.Server() as origin:
+            host, port = origin.removeprefix("http://").split(":")
+
+            def ask(method: str, path: str) -> tuple[int, bytes]:
+                connection = http.client.HTTPConnection(host, int(port), timeout=10)
+                try:
+                    connection.request(method, path)
+                    response = connection.getresponse()
+                    return response.status, response.read()
+                finally:
+                    connection.close()
+
+            # The folder's parent holds CMakeCache.txt, its grandparent VERSION.
+            for path in ("/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/..%2f..%2fVERSION",
+                         "/%2e%2e%5c%2e%2e%5cVERSION", "/..\\..\\VERSION", "//etc/passwd",
+                         "/engine/../../../VERSION", str(bench.BUILD.resolve() / "CMakeCache.txt")):
+                self.assertEqual(ask("GET", path)[0], 404, path)
+            self.assertEqual(ask("GET", "/index.html%00.txt")[0], 400)
+            status, body = ask("HEAD", "/")
+            self.assertEqual((status, body), (200, b""))
+            self.assertEqual(ask("GET", "/")[0], 200)
 
 
 if __name__ == "__main__":
