@@ -2,11 +2,11 @@
 
 The page's own server (web/serve.py) serves the assembled page; visits.js
 plays a game with real key events, comes back with the same browser profile,
-forgets, and reports what it read (visits_run.py runs it, and starts it
-again after an engine crash). Here that is held against DOS itself: the
-canvas against the screen dump SCRDUMP wrote on C: at the same moment, the
-files the page kept against those the DOSBox bench leaves after the same
-keys.
+forgets, uses the page roughly in another browser, and reports what it read
+(visits_run.py runs it, and starts it again after an engine crash). Here that
+is held against DOS itself: the canvas against the screen dump SCRDUMP wrote
+on C: at the same moment, the files the page kept against those the DOSBox
+bench leaves after the same keys.
 """
 
 from __future__ import annotations
@@ -63,7 +63,7 @@ class WebPageTest(unittest.TestCase):
         cls.expected = bench_files()
         cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-")
         cls.found = visits_run.run(pathlib.Path(cls.tmp.name))
-        cls.first, cls.second = cls.found["first"], cls.found["second"]
+        cls.first, cls.second, cls.rough = cls.found["first"], cls.found["second"], cls.found["rough"]
         cls.kept = decoded(cls.first["files"])
 
     @classmethod
@@ -109,6 +109,13 @@ class WebPageTest(unittest.TestCase):
         self.assertIn(NEW_ROW.rstrip(), self.second["list"])
         self.assertIn("  Welcome back, Maverick.", self.second["pilot"])
 
+    def test_a_stray_forget_asks_and_changes_nothing(self):
+        stray = self.second["stray"]
+        self.assertEqual(len(stray["asked"]), 1)
+        self.assertIn("cannot be brought back", stray["asked"][0])
+        self.assertEqual(decoded(stray["files"]), self.kept)
+        self.assertEqual(stray["status"]["state"], "running")
+
     def test_forget_from_the_keyboard_leaves_nothing(self):
         self.assertEqual(self.second["focused"], "forget")
         self.assertEqual(self.second["forgotten"], {})
@@ -121,6 +128,38 @@ class WebPageTest(unittest.TestCase):
         self.assertIn("stopped unexpectedly", self.second["crash"]["text"])
         self.assertEqual(self.second["restart"], "restart")
         self.assertTrue(any("Enter save filename" in line for line in self.second["restarted"]))
+
+    def test_a_second_tab_waits_for_the_first(self):
+        tab = self.rough["secondTab"]
+        self.assertEqual(tab["status"]["state"], "waiting")
+        self.assertIn("another tab", tab["status"]["text"])
+        self.assertEqual(tab["workers"], 0, "the waiting tab started an engine")
+        # Closed, the first leaves it what it kept.
+        self.assertIn("  Welcome back, Maverick.", self.rough["back"])
+
+    def test_keys_typed_ahead_and_a_slot_named_like_the_marker_are_kept(self):
+        # The same game as the first visit's, in slot SESSION.END, with the
+        # next name typed before the batch asked for a key.
+        self.assertEqual(decoded(self.rough["ahead"]), {
+            "SESSION.END": self.kept["MAVERICK"], "KRT.CFG": self.kept["KRT.CFG"], "KRT.SCO": self.kept["KRT.SCO"]})
+
+    def test_damaged_records_are_left_out_and_the_rest_come_back(self):
+        damaged = self.rough["damaged"]
+        self.assertEqual(damaged["status"]["state"], "running")
+        self.assertIn("with what you kept: the list and 1 pilot (SESSION.END).", damaged["status"]["text"])
+        # The batch is the page's own, not the PLAY.BAT of the store.
+        self.assertTrue(any("Press a key to fly a sortie." in line for line in damaged["lines"]))
+
+    def test_without_storage_the_visitor_is_told_and_forget_starts_dos(self):
+        self.assertEqual(self.rough["unkept"]["state"], "running")
+        self.assertIn("keeps nothing for this page", self.rough["unkept"]["text"])
+        self.assertEqual(self.rough["forgot"]["state"], "running")
+        self.assertIn("DOS starts afresh", self.rough["forgot"]["text"])
+        self.assertEqual(self.rough["asked"], 1)
+
+    def test_the_page_opened_from_a_file_says_why_it_cannot_run(self):
+        self.assertEqual(self.rough["fromFile"]["state"], "failed")
+        self.assertIn("cannot run from a file", self.rough["fromFile"]["text"])
 
     def test_no_request_leaves_the_page_server(self):
         self.assertEqual(self.found["outside"], [])
