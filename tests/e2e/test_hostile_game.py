@@ -9,8 +9,9 @@
   empty directory, another drive).
 - A game that ends by INT 20h, by INT 21h AH=00h or through DOS's Ctrl-C
   handler, one that stays resident with INT 21h, 10h, 28h and 24h hooked,
-  and one that runs KRTRUN itself: each run ends as usual, with DOS's
-  memory chain whole afterwards.
+  one that leaves over a hundred files open (resident or not), and one
+  that runs KRTRUN itself: each run ends as usual, with DOS's memory chain
+  whole afterwards.
 """
 
 from __future__ import annotations
@@ -22,7 +23,8 @@ from . import bench, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entries, entry, record
-from .robust_batch import Batch, RobustCase, backend, folder_files, model_files, tally
+from .robust_batch import Batch, RobustCase, model_files, tally
+from .shell_runs import game_log
 from .test_resident import chain
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
@@ -88,6 +90,9 @@ class GameEndings(DosTestCase):
         # DOSBox 0.74 hangs at an INT 23h of any program, at its own prompt too.
         ("DOS's Ctrl-C handler", "end=int23", ("dosboxx",)),
         ("resident, INT 21h, 10h, 28h and 24h hooked", "hook=21,10,28,24 resident=1024", ("dosbox", "dosboxx")),
+        # Files it never closed: DOS closes them as it ends, unless it stays.
+        ("250 files asked for and left open", "files=250", ("dosbox", "dosboxx")),
+        ("resident, 100 files left open", "files=100 resident=64", ("dosbox", "dosboxx")),
     ]
     HOOKED = ("21", "10", "28")
 
@@ -96,7 +101,7 @@ class GameEndings(DosTestCase):
         s.file("KRT.SCO", LIST).file("KRT.CFG", OLD).file("ANNA", SLOT).file("IN.TXT", self.INPUT)
         s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
         s.run("VECTORS C:\\V0.TXT " + " ".join(self.HOOKED), "vectors before")
-        s.run(f"KRTRUN score=500 {words} < IN.TXT > OUT.TXT", "krtrun")
+        s.run(f"KRTRUN score=500 log=C:\\GAME.LOG {words} < IN.TXT > OUT.TXT", "krtrun")
         s.run("VECTORS C:\\V1.TXT " + " ".join(self.HOOKED), "vectors after")
         s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
         return s.run("KRTTOP > TOP.TXT", "krttop")
@@ -119,7 +124,11 @@ class GameEndings(DosTestCase):
         verdict, blocks = chain(r.text("AFTER.TXT"))
         self.assertTrue(verdict.startswith("chain=ok"), verdict)
         self.assertIn("Anna", r.text("TOP.TXT"))
-        if "resident" in words:
+        if "files=" in words:
+            # It held files open: over a hundred, as many as DOS would give.
+            held = int(game_log(r, "GAME.LOG")["files"])
+            self.assertGreaterEqual(held, 100)
+        if "hook=" in words:
             # The hooks are in place, in the game's block, which stayed.
             kept = [seg for seg, _sig, _size, owner in blocks if owner == "KRT"]
             self.assertEqual(len(kept), 1, blocks)
