@@ -8,9 +8,10 @@ typed at the console.
   cuts the name there (another slot). DOS's line editing keys are no part
   of a name: the name is what was typed around them, as at the keep
   question, where such a key is read whole and dropped.
-- A control key (Ctrl-P, Tab, Esc) goes into the line on these DOSes. No
-  DOS file name holds a control character: such a name is refused before
-  anything is touched, as a real DOS refuses the file.
+- A control key (Ctrl-P, Tab, Esc) goes into the line on these DOSes. The
+  FAT rules for short names allow no byte below 20h: such a name is
+  refused before anything is touched (DOSBox 0.74 refuses the file itself;
+  DOSBox-X makes it).
 - Alt and the numeric keypad give a character without a scan code: at the
   keep question it counts as that character (sound today, kept as a guard).
 """

@@ -1,22 +1,22 @@
 """Slot names DOS reads in surprising ways, beyond the robustness tables.
 
 - Control characters (typed through redirected input, or as Ctrl-P, Tab,
-  Esc at the console): no DOS file name holds one, and a real DOS refuses
-  the file. DOSBox-X makes a slot whose name shows as another (the player
-  sees ANNA, the slot is Ctrl-P ANNA), and on a FAT image ANNA and a Tab
+  Esc at the console): the FAT rules for short names allow no byte below
+  20h. DOSBox-X makes a slot whose name shows as another (the player sees
+  ANNA, the slot is Ctrl-P ANNA), and on a FAT image ANNA and a Tab
   empties the slot ANNA itself. Such a name is refused with code 4 before
   anything is touched, on a FAT image as on a folder from the host.
   The message shows the name: a control character in it acts on the
-  console (Esc starts an ANSI sequence in both DOSBoxes, which ate the
-  next letter: "Error opening/creating NNA save file."; a backspace erases
-  the letter before it), so none may reach the output.
+  console (DOSBox 0.74's ANSI took Esc and the letter behind it, so the
+  refused Esc ANNA showed as "Error opening/creating NNA save file."; a
+  backspace erases the letter before it), so none may reach the output.
 - Device names with an extension or a path (CON.TXT, \\DEV\\NUL and the
   like): refused as the bare names are (sound today, kept as a guard).
-- A second drive letter on the programs' folder (SUBST on DOSBox-X, a
-  second MOUNT of the same folder on DOSBox 0.74, which has no SUBST): DOS
-  resolves D:KRT.SCO to D:\\KRT.SCO, which is not the list's C:\\BIN\\KRT.SCO
-  by name, so the list is taken for a slot: its first 65 bytes become the
-  pilot, and a kept game without a score writes the record over them.
+- A second drive letter on the programs' folder (SUBST D: C:\\BIN): both
+  DOSes resolve D:KRT.SCO to D:\\KRT.SCO, which is not the list's
+  C:\\BIN\\KRT.SCO by name, so the list is taken for a slot: its first 65
+  bytes become the pilot, and a kept game without a score writes the record
+  over them.
 """
 
 from __future__ import annotations
@@ -82,7 +82,7 @@ class RefusedNames(RobustCase):
 
 class SecondDriveLetter(DosTestCase):
     """KRTRUN and the list in C:\\BIN, the player in C:\\GAMES\\KRT, D: the
-    same folder as C:\\BIN."""
+    same folder as C:\\BIN by SUBST (a built-in command of both DOSes)."""
 
     CASES = [
         # (what, the name, the game's score, the answer)
@@ -97,10 +97,7 @@ class SecondDriveLetter(DosTestCase):
         exe = s.program_files()
         s.file("BIN\\KRTRUN.EXE", exe["KRTRUN.EXE"]).file("BIN\\KRT.SCO", LIST)
         s.file("LIST.BIN", LIST).file("OLD.BIN", OLD)
-        if backend() == "dosboxx":
-            s.line("SUBST D: C:\\BIN > NUL")
-        else:
-            s.line("Z:\\MOUNT D c/BIN > NUL")
+        s.line("SUBST D: C:\\BIN > NUL")
         s.line("SET PATH=C:\\BIN;C:\\")
         s.line("CD \\GAMES\\KRT")
         s.dir("GAMES\\KRT")
