@@ -10,6 +10,7 @@
 //   say=TEXT    write TEXT and CR LF to standard output
 //   paint=N     clear the screen in text attribute N (decimal), as a game would
 //   resident=N  end by staying resident (INT 21h AH=31h), keeping N paragraphs
+//   and the words of standin_leftovers.h: what a game leaves behind
 // The log: its command tail, its program path, the krt.cfg it found, the
 // largest free memory block and the critical-error vector (INT 24h) it was
 // handed, one "key=value" line each.
@@ -19,6 +20,7 @@
 #include "../../runtime/rt.h"
 #include "../../shell/game_record.h"
 #include "probe.h"
+#include "standin_leftovers.h"
 #include "standin_sortie.h"
 
 extern "C" const char program_name[] = "KRT";
@@ -141,6 +143,7 @@ int main(int argc, char** argv)
     int16_t write = record_size;
     int16_t exit_code = 0;
     int32_t resident = -1;
+    const char* end_how = nullptr;
     for (int a = 1; a < argc; ++a) {
         const char* w = argv[a];
         if (starts(w, "name=", &value)) {
@@ -166,6 +169,10 @@ int main(int argc, char** argv)
             exit_code = static_cast<int16_t>(number(value));
         } else if (starts(w, "resident=", &value)) {
             resident = number(value);
+        } else if (starts(w, "run=", &value)) {
+            format_to(log_char, "run=%d\r\n", run_program(value));
+        } else if (starts(w, "end=", &value)) {
+            end_how = value;
         }
     }
     if (write >= 0) {
@@ -176,8 +183,16 @@ int main(int argc, char** argv)
         }
     }
     format_to(log_char, "wrote=%d\r\n", write);
+    // Files it leaves open are opened last, so that its own files still open.
+    for (int a = 1; a < argc; ++a)
+        if (starts(argv[a], "files=", &value))
+            format_to(log_char, "files=%d\r\n", hold_files(static_cast<uint16_t>(number(value))));
     file_close(log_handle);
+    for (int a = 1; a < argc; ++a)
+        leave_state(argv[a]);
     if (resident >= 0)
         stay_resident(static_cast<uint8_t>(exit_code), static_cast<uint16_t>(resident));
+    if (end_how != nullptr)
+        end_by(end_how, static_cast<uint8_t>(exit_code));
     return exit_code;
 }
