@@ -12,6 +12,7 @@ namespace {
 constexpr uint16_t env_max = 8192;
 constexpr uint16_t path_max = sizeof program_start::path;
 static_assert(sizeof program_start::tail == tail_max + 2, "a length byte, the text and its CR");
+static_assert(sizeof program_start::home >= 3 + 64 + 1, "a drive, a backslash, DOS's 64 and a NUL");
 
 // The current directory first, then each PATH entry in order.
 STARTUP_CODE bool find_program(const char* name, char* path)
@@ -65,6 +66,7 @@ STARTUP_CODE bool prepare_program(const char* name, char* const* args, program_s
         launch_error = launch_no_memory;
     else
         build_tail(args[0] != nullptr ? args + 1 : args, start.tail);
+    current_directory(start.home);
     return launch_error == 0;
 }
 
@@ -78,6 +80,7 @@ int32_t run_prepared(const program_start& start)
     critical_errors_dos();
     const int32_t result = exec_program(start.path, start.tail, 0);
     critical_errors_fail();
+    change_directory(start.home);
     if (!reclaim_output_buffer())
         out_buffer_lost();
     if (result >= 0)

@@ -51,10 +51,12 @@ void format(sink_fn sink, const char* fmt, va_list args)
             fmt = rest;
             continue;
         }
+        // A control character of a %t text, which would move the cursor or
+        // end the line, shows as '?'.
+        const bool shown = conversion == 't';
         uint16_t length = 0;
-        if (conversion == 't') {
-            // A text field of exactly width columns: cut, filled with blanks,
-            // a control character (which would move the cursor) as '?'.
+        if (shown && width != 0) {
+            // A text field of exactly width columns: cut, filled with blanks.
             for (; length < width && text[length] != '\0'; ++length)
                 sink(static_cast<uint8_t>(text[length]) < ' ' ? '?' : text[length]);
             blanks(width - length);
@@ -64,8 +66,8 @@ void format(sink_fn sink, const char* fmt, va_list args)
             ++length;
         if (width > length)
             blanks(width - length);
-        while (*text != '\0')
-            sink(*text++);
+        for (; *text != '\0'; ++text)
+            sink(shown && static_cast<uint8_t>(*text) < ' ' ? '?' : *text);
     }
 }
 

@@ -14,6 +14,11 @@ uint8_t key_from_console();
 uint8_t video_mode();
 // Columns of the mode in force.
 uint8_t video_columns();
+// Rows of the screen (the BIOS data area's count on EGA and later; 25 where
+// the BIOS keeps none).
+uint8_t video_rows();
+// Sets a video mode (INT 10h AH=00h), which clears the screen.
+void video_set_mode(uint8_t mode);
 // Switches to 80x25 colour text, which clears the screen.
 void video_set_text_mode();
 // The cursor as row << 8 | column, as the BIOS keeps it.
@@ -23,14 +28,19 @@ void cursor_move(uint16_t position);
 uint8_t attribute_at_cursor();
 // Writes one character with this attribute under the cursor, which stays.
 void put_at_cursor(char c, uint8_t attribute);
-// Scrolls rows 0 to 24 up by one; the bottom row becomes blanks in attribute.
-void scroll_up(uint8_t attribute, uint8_t columns);
+// Scrolls rows 0 to bottom up by one; the bottom row becomes blanks in attribute.
+void scroll_up(uint8_t attribute, uint8_t columns, uint8_t bottom);
 
 // Loads and runs the program at path with this command tail (a length byte,
 // the text, CR) and the environment block at segment environment (0: a copy
 // of ours), and waits for it. Returns the exit code (low byte) and end type
 // (high byte), or the DOS error number negated when it did not start.
 int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment);
+
+// The current drive and directory as a path ("C:\\GAMES"), in 68 bytes.
+void current_directory(char* home);
+// Makes that drive and directory current again; failures are ignored.
+void change_directory(const char* home);
 
 // Memory above the stack: the output buffer and the start-up code. Gives it
 // back to DOS before a program is loaded, so that only code, data and stack

@@ -75,16 +75,21 @@ int16_t in_key();
 using sink_fn = void (*)(char c);
 // Formats into sink: %s (a text), %c, %d (decimal), each right-aligned in
 // an optional width; %Nt, a text field of exactly N columns, cut or filled
-// with blanks, its control characters shown as '?'. Anything else after a
-// '%' stands as it is.
+// with blanks, its control characters shown as '?' (%t without a width: the
+// whole text so). Anything else after a '%' stands as it is.
 void format(sink_fn sink, const char* fmt, va_list args);
 void format_to(sink_fn sink, const char* fmt, ...);
 
 // ---- Direct console output: straight onto the text screen ------------------
 
 // Reads the console state once: switches a graphics mode to 80x25 colour
-// text, takes the attribute under the cursor with blink cleared.
+// text, takes the mode, its columns and rows, and the attribute under the
+// cursor with blink cleared.
 void con_init();
+// After a program has run: a screen it left in another mode, width or height
+// is set back to the mode found at start (which clears it), and a cursor it
+// left below the bottom row is put on that row. The attribute stays.
+void con_resume();
 // Sets bit 3 of the current attribute (high intensity).
 void con_high();
 // Clears bit 3 of the current attribute (normal intensity).
@@ -117,13 +122,18 @@ enum launch_failure : int16_t {
 struct program_start {
     char path[128];
     uint8_t tail[128];
+    // The current drive and directory ("C:\\GAMES"), to come back to: DOS
+    // keeps one current directory a drive for the whole machine, and a
+    // program may leave another behind.
+    char home[68];
 };
 // Finds the program name (current directory, then each PATH entry) and joins
 // args[1..] by single blanks into its tail, of at most 126 characters. False,
 // with launch_error set, when it cannot start. Start-up code.
 bool prepare_program(const char* name, char* const* args, program_start& start);
 // Runs the prepared program with a copy of the environment and waits for
-// it. Returns its exit code (low byte) and end type (high byte), or -1 with
+// it, then goes back to the drive and directory that were current before.
+// Returns its exit code (low byte) and end type (high byte), or -1 with
 // launch_error set when it did not start. At most once: the start-up code
 // is given back while the program runs, and so is the output buffer, which
 // comes back after it when DOS can.

@@ -7,26 +7,28 @@ namespace {
 
 // The messages share their pieces: each is a verb, an object and an end.
 constexpr char opening[] = "Error opening/creating ";
-constexpr char scores_file[] = "file KRT.SCO scores file.\n";
+constexpr char scores_file[] = "file KRT.SCO scores file.";
 constexpr char save_file_end[] = " save file.\n";
-constexpr char game[] = "KRT.EXE\n";
+constexpr char line_end[] = "\n";
 
 } // namespace
 
 void error(failure err)
 {
     const char* verb = opening;
-    // The slot name is an argument, never a format: its percent signs stay text.
+    // The slot name is an argument, never a format: its percent signs stay
+    // text; a control character in it, which would act on the console,
+    // shows as '?'.
     const char* object = cfg_file;
     const char* end = save_file_end;
     switch (err) {
     case cfg_open:
-        object = "file KRT.CFG\n";
-        end = "";
+        object = "file KRT.CFG";
+        end = line_end;
         break;
     case score_open:
         object = scores_file;
-        end = "";
+        end = line_end;
         break;
     case slot_open:
         break;
@@ -37,15 +39,15 @@ void error(failure err)
         verb = launch_error == launch_not_found   ? "Error finding "
                : launch_error == launch_no_memory ? "Not enough memory to run "
                                                   : "Error attempting to execute ";
-        object = game;
-        end = "";
+        object = "KRT.EXE";
+        end = line_end;
         break;
     case score_write:
         verb = "Error writing ";
         object = scores_file;
-        end = "";
+        end = line_end;
         break;
     }
-    format_to(out_char, "\n\n%s: %s%s%s", filename, verb, object, end);
+    format_to(out_char, "\n\n%s: %s%t%s", filename, verb, object, end);
     exit_program(static_cast<int16_t>(err & 0xFF));
 }

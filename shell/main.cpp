@@ -48,6 +48,8 @@ int main(int, char** argv)
     const int16_t sf = before_game(argv, game);
     if (run_prepared(game) == -1)
         error(launch);
+    // The game may leave the screen in another mode, or the cursor off it.
+    con_resume();
     get_topten();
     if (sf > 0) {
         out_str("\nSave this game (y/n): ");

@@ -47,3 +47,34 @@ STARTUP_CODE uint16_t far_word(far_ptr p)
     asm("mov     $0x4C, %ah\n\t"
         "int     $0x21");
 }
+
+STARTUP_CODE void current_directory(char* home)
+{
+    // AH=19h: AL = the current drive, 0 for A:. AH=47h, DL = 0: the current
+    // drive's directory, without drive and leading backslash, into DS:SI.
+    bool carry;
+    home[0] = static_cast<char>('A' + static_cast<uint8_t>(int21(0x1900, 0, 0, 0, carry)));
+    home[1] = ':';
+    home[2] = '\\';
+    uint16_t ax = 0x4700;
+    asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax) : "d"(0), "S"(near(home + 3)) : "memory");
+    if (carry)
+        home[3] = '\0';
+}
+
+// AH=0Eh: DL = the drive to make current; AH=3Bh: DS:DX = its directory.
+// By hand, as it runs after the game.
+[[gnu::naked]] void change_directory(const char*)
+{
+    asm("push    %ebx\n\t"
+        "mov     %ax, %bx\n\t"
+        "mov     (%bx), %dl\n\t"
+        "sub     $0x41, %dl\n\t"
+        "mov     $0x0E, %ah\n\t"
+        "int     $0x21\n\t"
+        "mov     %bx, %dx\n\t"
+        "mov     $0x3B, %ah\n\t"
+        "int     $0x21\n\t"
+        "pop     %ebx\n\t"
+        "retl");
+}

@@ -21,6 +21,15 @@ STARTUP_CODE uint8_t video_columns() { return static_cast<uint8_t>(int10(0x0F00,
 
 STARTUP_CODE void video_set_text_mode() { int10(0x0003, 0, 0, 0); }
 
+// BIOS data area 0040:0084: the rows less one, on EGA and later.
+STARTUP_CODE uint8_t video_rows()
+{
+    const uint8_t last = far_byte(far_ptr{0x84, 0x40});
+    return static_cast<uint8_t>(last != 0 ? last + 1 : 25);
+}
+
+void video_set_mode(uint8_t mode) { int10(mode, 0, 0, 0); }
+
 // INT 10h with BH = the active page (BIOS data area 0040:0062).
 asm(".pushsection .text.video_on_page, \"ax\"\n"
     "video_on_page:\n"
@@ -71,11 +80,11 @@ STARTUP_CODE uint8_t attribute_at_cursor() { return static_cast<uint8_t>(int10(0
 }
 
 // AX=0601h: one row up in the window CH,CL to DH,DL, blanks in BH.
-[[gnu::naked]] void scroll_up(uint8_t, uint8_t)
+[[gnu::naked]] void scroll_up(uint8_t, uint8_t, uint8_t)
 {
     asm("pushal\n\t"
         "mov     %al, %bh\n\t"
-        "mov     $24, %dh\n\t"
+        "mov     %cl, %dh\n\t"
         "dec     %dl\n\t"
         "xor     %cx, %cx\n\t"
         "mov     $0x0601, %ax\n\t"

@@ -13,6 +13,11 @@ extern char** environ;
 
 void release_startup_memory() {}
 
+// A child process cannot change ours: nothing to come back to.
+void current_directory(char* home) { home[0] = '\0'; }
+
+void change_directory(const char*) {}
+
 bool reclaim_output_buffer() { return true; }
 
 int32_t exec_program(const char* path, const uint8_t* tail, uint16_t)

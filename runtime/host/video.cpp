@@ -21,6 +21,14 @@ uint8_t video_mode() { return host::mode; }
 
 uint8_t video_columns() { return host::columns; }
 
+uint8_t video_rows() { return host::rows; }
+
+void video_set_mode(uint8_t mode)
+{
+    host::mode = mode;
+    host::clear_screen(0x07);
+}
+
 void video_set_text_mode()
 {
     host::mode = 3;
@@ -46,11 +54,11 @@ void put_at_cursor(char c, uint8_t attribute)
         static_cast<uint16_t>(attribute << 8 | static_cast<uint8_t>(c));
 }
 
-void scroll_up(uint8_t attribute, uint8_t columns)
+void scroll_up(uint8_t attribute, uint8_t columns, uint8_t bottom)
 {
-    for (int row = 0; row < host::rows - 1; ++row)
+    for (int row = 0; row < bottom; ++row)
         for (int col = 0; col < columns; ++col)
             host::screen[row * host::columns + col] = host::screen[(row + 1) * host::columns + col];
     for (int col = 0; col < columns; ++col)
-        host::screen[(host::rows - 1) * host::columns + col] = static_cast<uint16_t>(attribute << 8 | ' ');
+        host::screen[bottom * host::columns + col] = static_cast<uint16_t>(attribute << 8 | ' ');
 }

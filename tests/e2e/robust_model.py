@@ -216,20 +216,26 @@ def read_line(stdin: bytes) -> tuple[bytes | None, bytes]:
     return (bytes(line) if stdin else None), b""
 
 
-def slot_refused(typed: bytes, score_here: bool = True) -> bool:
+def slot_refused(typed: bytes) -> bool:
     """Whether the shell refuses a slot name before touching any file: one
-    with a wildcard, one whose type (its first three characters) is a
-    program's or a driver's, or one that names the score file (in the
-    current directory when score_here: the shell runs in its own directory).
-    Trailing dots and blanks do not count, as DOS ignores them."""
-    text = typed.decode("latin-1").upper().rstrip(". ")
-    if "*" in text or "?" in text:
+    with a wildcard, a control character or a ':' but a drive's, one whose
+    type (its first three characters) is a program's or a driver's, or one
+    whose file is a score list (KRT.SCO in any directory). Trailing dots and
+    blanks do not count, as DOS ignores them."""
+    raw = typed.decode("latin-1")
+    if any(c in "*?" or ord(c) < 32 for c in raw) or ":" in raw[:1] + raw[2:]:
         return True
+    text = raw.upper().rstrip(". ")
     last = text.replace("/", "\\").split("\\")[-1].split(":")[-1]
     if "." in last and last.rsplit(".", 1)[1][:3] in REFUSED_TYPES:
         return True
     stem, _, ext = last.partition(".")
-    return score_here and last == text and (stem[:8], ext[:3]) == ("KRT", "SCO")
+    return (stem, ext[:3]) == ("KRT", "SCO")
+
+
+def shown(typed: str) -> str:
+    """A slot name as the messages show it: a control character as '?'."""
+    return "".join("?" if ord(c) < 32 else c for c in typed)
 
 
 def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = None, name: str = "KRTRUN",
@@ -247,7 +253,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
 
     def error(code: int, typed: str = "") -> None:
         message = LAUNCH.get(launch_error, "Error attempting to execute KRT.EXE\n") if code == 6 else \
-            MESSAGES[code].format(typed)
+            MESSAGES[code].format(shown(typed))
         run.print(f"\n\n{name}: " + message)
         raise _End(code)
 

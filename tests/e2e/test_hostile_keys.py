@@ -89,7 +89,7 @@ class ControlKeysInTheName(DosTestCase):
     CASES = [
         ("Ctrl-P first", "^PANNA~y"),
         ("Tab inside", "A^INNA~y"),
-        ("Esc first", "^[ANNA~y"),
+        # Esc starts the line over (test_name_keys).
     ]
 
     def test_refused_and_nothing_touched(self):

@@ -21,14 +21,16 @@ std::string right_aligned(const std::string& text, uint32_t width)
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-// A text field: exactly width columns, cut, filled, controls as '?'.
+// A text field: exactly width columns, cut, filled, controls as '?'; the
+// whole text so without a width.
 std::string field(std::string text, uint32_t width)
 {
-    text = text.substr(0, width);
+    if (width != 0)
+        text = text.substr(0, width);
     for (char& c : text)
         if (static_cast<uint8_t>(c) < ' ')
             c = '?';
-    return text + std::string(width - text.size(), ' ');
+    return width == 0 ? text : text + std::string(width - text.size(), ' ');
 }
 
 } // namespace

@@ -104,4 +104,30 @@ TEST_F(Console, LineFeedOnTheBottomRowScrollsWithTheCurrentAttribute)
     EXPECT_EQ(char_at(24, 0), 'b');
 }
 
+TEST_F(Console, AfterAProgramTheScreenIsPutBack)
+{
+    // A mode of its own left behind: the start's mode again, the screen
+    // cleared, the attribute the start's.
+    start(0x1F, 10, 5);
+    host::mode = 0x13;
+    host::cursor_row = 12;
+    con_resume();
+    EXPECT_EQ(host::mode, 3);
+    EXPECT_EQ(host::cursor_row, 0);
+    con_char('x');
+    EXPECT_EQ(attr_at(0, 0), 0x1F);
+
+    // The same mode, the cursor left below the bottom row: put on it, the
+    // screen kept.
+    start(0x07, 3, 0);
+    con_str("kept");
+    host::cursor_row = 30;
+    host::cursor_col = 7;
+    con_resume();
+    EXPECT_EQ(host::cursor_row, 24);
+    EXPECT_EQ(host::cursor_col, 7);
+    EXPECT_EQ(row_text(3), "kept");
+}
+
 } // namespace
+

@@ -152,7 +152,10 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
     };
     const Case cases[] = {
         {"ANNA", true}, {"anna.dat", true}, {"SAVES\\ANNA", true}, {"KRT.CFG", true}, {"EXE", true},
-        {"A.EX", true}, {"KRT.SC", true}, {"SAVES\\KRT.SCO", true}, {"ANNA.EXE\\X", true},
+        {"A.EX", true}, {"KRT.SC", true}, {"KRTX.SCO", true}, {"ANNA.EXE\\X", true}, {"C:ANNA", true},
+        {"\xE9T\xE9", true},
+        // Control characters and a colon but a drive's: no DOS name has them.
+        {"\x10" "ANNA", false}, {"ANNA\t", false}, {"A\x1B" "B", false}, {"AUX:", false}, {"A:B:C", false},
         // Wildcards, which a FAT drive matches against other files.
         {"*.*", false}, {"A*", false}, {"????", false}, {"AL*", false}, {"?", false},
         // Programs and drivers, however DOS comes to read the name so.
@@ -161,7 +164,9 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         {"KRT.EXE ", false}, {"KRT.EXEC", false}, {"SAVES\\..\\KRT.EXE", false},
         // The score file itself.
         {"krt.sco", false}, {"KRT.SCO", false}, {".\\KRT.SCO", false}, {"SAVES\\..\\krt.sco", false},
-        {"KRT.SCO.", false}, {"C:" + here + "/krt.sco", false},
+        {"KRT.SCO.", false}, {"KRT.SCOX", false}, {"C:" + here + "/krt.sco", false},
+        // A list in any directory, through any drive letter, is no pilot.
+        {"SAVES\\KRT.SCO", false}, {"D:KRT.SCO", false},
         // A file taken for a directory, which an emulated FAT drive opens.
         {"anna\\X", false}, {"anna/X", false}, {"anna\\X\\Y", false}, {"saves\\anna", true},
         {"\\" + here.substr(1) + "\\saves\\B", true},

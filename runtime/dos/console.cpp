@@ -1,0 +1,121 @@
+// Direct console output in 16-bit code by hand: it stays in memory while the
+// game runs, and the compiler's 32-bit code for it takes three times the
+// room. The rules are those of runtime/console_char.cpp, which the host
+// tests check; the end-to-end bench compares the screens with its model.
+// Both keep every register (PUSHAL): the BIOS may destroy BP, SI and DI.
+#include "../console.h"
+#include "../rt.h"
+
+// BH = the active display page (BIOS data area 0040:0062).
+asm(".pushsection .text.console_page, \"ax\"\n"
+    "console_page:\n"
+    "    pushw   %ds\n"
+    "    pushw   $0x40\n"
+    "    popw    %ds\n"
+    "    mov     0x62, %bh\n"
+    "    popw    %ds\n"
+    "    retw\n"
+    ".popsection");
+
+// AL = the character. INT 10h AH=03h: DH, DL = the cursor; AH=09h: CX copies
+// of AL in attribute BL, the cursor staying; AX=0601h: rows 0 to DH up by
+// one, the new bottom row blank in attribute BH; AH=02h: the cursor to DH, DL.
+[[gnu::naked]] void con_char(char)
+{
+    asm("pushal\n\t"
+        "mov     %ax, %si\n\t"
+        "callw   console_page\n\t"
+        "mov     $0x03, %ah\n\t"
+        "int     $0x10\n\t"
+        // A cursor below the bottom row writes on it; one past the last
+        // column, in it.
+        "cmp     con_bottom, %dh\n\t"
+        "jbe     1f\n\t"
+        "mov     con_bottom, %dh\n"
+        "1:\n\t"
+        "cmp     con_columns, %dl\n\t"
+        "jb      2f\n\t"
+        "mov     con_columns, %dl\n\t"
+        "dec     %dl\n"
+        "2:\n\t"
+        "mov     %si, %ax\n\t"
+        "cmp     $0x0D, %al\n\t"
+        "jne     3f\n\t"
+        "mov     $0, %dl\n\t"
+        "jmp     6f\n"
+        "3:\n\t"
+        "cmp     $0x0A, %al\n\t"
+        "je      4f\n\t"
+        "mov     con_attribute, %bl\n\t"
+        "mov     $1, %cx\n\t"
+        "mov     $0x09, %ah\n\t"
+        "int     $0x10\n\t"
+        "inc     %dl\n\t"
+        "cmp     con_columns, %dl\n\t"
+        "jne     6f\n\t"
+        "mov     $0, %dl\n"
+        // Down a row; from the bottom row the screen moves up instead.
+        "4:\n\t"
+        "cmp     con_bottom, %dh\n\t"
+        "je      5f\n\t"
+        "inc     %dh\n\t"
+        "jmp     6f\n"
+        "5:\n\t"
+        "pushw   %dx\n\t"
+        "pushw   %bx\n\t"
+        "mov     con_attribute, %bh\n\t"
+        "xor     %cx, %cx\n\t"
+        "mov     con_columns, %dl\n\t"
+        "dec     %dl\n\t"
+        "mov     $0x0601, %ax\n\t"
+        "int     $0x10\n\t"
+        "popw    %bx\n\t"
+        "popw    %dx\n"
+        "6:\n\t"
+        "mov     $0x02, %ah\n\t"
+        "int     $0x10\n\t"
+        "popal\n\t"
+        "retl");
+}
+
+// INT 10h AH=0Fh: AL = the mode, AH = its columns; the rows less one are in
+// the BIOS data area at 0040:0084 (0 where the BIOS keeps none: 25 rows).
+// AH=00h sets the mode found at start again.
+[[gnu::naked]] void con_resume()
+{
+    asm("pushal\n\t"
+        "mov     $0x0F, %ah\n\t"
+        "int     $0x10\n\t"
+        "and     $0x7F, %al\n\t"
+        "cmp     con_mode, %al\n\t"
+        "jne     2f\n\t"
+        "cmp     con_columns, %ah\n\t"
+        "jne     2f\n\t"
+        "pushw   %ds\n\t"
+        "pushw   $0x40\n\t"
+        "popw    %ds\n\t"
+        "mov     0x84, %cl\n\t"
+        "popw    %ds\n\t"
+        "test    %cl, %cl\n\t"
+        "jnz     1f\n\t"
+        "mov     $24, %cl\n"
+        "1:\n\t"
+        "cmp     con_bottom, %cl\n\t"
+        "je      3f\n"
+        "2:\n\t"
+        "mov     con_mode, %al\n\t"
+        "mov     $0x00, %ah\n\t"
+        "int     $0x10\n"
+        "3:\n\t"
+        "callw   console_page\n\t"
+        "mov     $0x03, %ah\n\t"
+        "int     $0x10\n\t"
+        "cmp     con_bottom, %dh\n\t"
+        "jbe     4f\n\t"
+        "mov     con_bottom, %dh\n\t"
+        "mov     $0x02, %ah\n\t"
+        "int     $0x10\n"
+        "4:\n\t"
+        "popal\n\t"
+        "retl");
+}
