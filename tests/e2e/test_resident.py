@@ -13,8 +13,8 @@ import unittest
 from . import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import HEADER, entry, record
-from .shell_runs import game_log
+from .fixtures import entry, record
+from .robust_model import HEADER
 
 LIST = entry("Ace", 900) + entry("Bob", 300) + entry("Cid", 100)
 CFG = record("Old", score=7)
@@ -48,7 +48,7 @@ class ResidentGame(DosTestCase):
         s = Scenario(programs=Scenario.programs + HELPERS, timeout=45)
         s.file("KRT.SCO", LIST).file("KRT.CFG", CFG).file("IN.TXT", f"ANNA\r\n{answer}")
         s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
-        command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items())
+        command = "KRTRUN " + model.command_words(GAME)
         if stdin == "file":
             command += " < IN.TXT"
         else:
@@ -82,7 +82,7 @@ class ResidentGame(DosTestCase):
             self.assertTrue(verdict.startswith("chain=ok"), f"{name}: {verdict}")
             # The games are still there, with the memory they asked to keep.
             self.assertEqual([size for _seg, _sig, size, owner in blocks if owner == "KRT"], [KEPT] * games, blocks)
-        self.assertIsNotNone(game_log(r))
+        self.assertIsNotNone(r.game_log())
         self.assertEqual(r.file("KRT.SCO"), exp.files["sco"])
         self.assertEqual(r.file("ANNA"), exp.files.get("ANNA"))
         screen = r.screens["list"]
@@ -91,7 +91,7 @@ class ResidentGame(DosTestCase):
             self.assertGreaterEqual(row, 0, f"list row {text!r} not on the screen")
             self.assertEqual(bool(screen.attr(row, 0) & 0x08), high, text)
         if stdout == "file":
-            self.assertEqual(r.text("OUT.TXT").split("(your name): ", 1)[1], exp.out)
+            self.assertEqual(model.after_prompt(r.text("OUT.TXT")), exp.out)
         else:
             self.assertGreaterEqual(screen.find_row(HEADER.rstrip()), 0)
         self.assertIn("Ace", r.text("TOP.TXT"))

@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import unittest
 
+from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import record
 
@@ -13,11 +14,6 @@ BANNER_LINES = [
     "If you find this program useful please send a buck or two to:",
 ]
 PROMPT = "\r\nEnter save filename (your name): "
-
-
-def game_log(result, name="KRT.LOG") -> dict[str, str]:
-    text = result.text(name)
-    return dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
 
 
 class Banner(DosTestCase):
@@ -57,7 +53,7 @@ class FailedStart(DosTestCase):
             with self.subTest(path=path):
                 def build(path=path):
                     s = Scenario(programs=("KRTRUN.EXE", "SCRDUMP.EXE", "KEYS.EXE"))
-                    s.file(path, s.program_files()["KRTRUN.EXE"])
+                    s.file(path, bench.program("KRTRUN.EXE"))
                     s.file("IN.TXT", "\r\n")
                     s.line("SET PATH=C:\\NOWHERE;;")
                     return s.run(f"C:\\{path} < IN.TXT > OUT.TXT")
@@ -87,7 +83,7 @@ class StartingTheGame(DosTestCase):
     def test_current_directory_before_path_and_arguments_rejoined(self):
         def build():
             s = Scenario()
-            s.file("ONPATH\\KRT.EXE", s.program_files()["KRT.EXE"])
+            s.file("ONPATH\\KRT.EXE", bench.program("KRT.EXE"))
             s.file("IN.TXT", "\r\n")
             s.line("SET PATH=C:\\ONPATH")
             s.run('KRTRUN alpha  "beta gamma"  log=HERE.LOG < IN.TXT > OUT.TXT')
@@ -96,10 +92,10 @@ class StartingTheGame(DosTestCase):
             return s
 
         def check(r):
-            here = game_log(r, "HERE.LOG")
+            here = r.game_log("HERE.LOG")
             self.assertEqual(here["tail"], "[ alpha beta gamma log=HERE.LOG]")
             self.assertEqual(here["path"], "C:\\KRT.EXE")
-            there = game_log(r, "THERE.LOG")
+            there = r.game_log("THERE.LOG")
             self.assertEqual(there["path"], "C:\\ONPATH\\KRT.EXE")
             # A game that ends with an exit code of its own is not a failure.
             self.assertEqual(r.status["run2"], 0)
@@ -110,7 +106,7 @@ class StartingTheGame(DosTestCase):
     def test_path_entries_with_drive_and_empty_entry(self):
         def build():
             s = Scenario()
-            s.file("D1\\KRT.EXE", s.program_files()["KRT.EXE"])
+            s.file("D1\\KRT.EXE", bench.program("KRT.EXE"))
             s.file("IN.TXT", "\r\n")
             s.line("MD C:\\D1\\SUB")
             s.line("CD D1\\SUB")
@@ -126,9 +122,9 @@ class StartingTheGame(DosTestCase):
             return s
 
         def check(r):
-            self.assertEqual(game_log(r, "D1/SUB/KRT.LOG")["path"], "C:\\D1\\KRT.EXE")
+            self.assertEqual(r.game_log("D1/SUB/KRT.LOG")["path"], "C:\\D1\\KRT.EXE")
             # An empty entry stands for the root of the drive.
-            self.assertEqual(game_log(r, "D1/ROOT.LOG")["path"], "C:\\KRT.EXE")
+            self.assertEqual(r.game_log("D1/ROOT.LOG")["path"], "C:\\KRT.EXE")
             self.assertEqual(r.status["run2"], 0)
 
         self.on_each_backend(build, check)
@@ -143,7 +139,7 @@ class StartingTheGame(DosTestCase):
             return s.run("KRTRUN " + " ".join(words) + " < IN.TXT > OUT.TXT")
 
         def check(r):
-            log = game_log(r)
+            log = r.game_log()
             self.assertEqual(log["tail"], "[ " + " ".join(words) + "]")
             self.assertEqual(log["length"], "126")
 

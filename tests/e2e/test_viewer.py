@@ -6,8 +6,10 @@ from __future__ import annotations
 import random
 import unittest
 
+from . import bench
 from .base import Scenario
-from .fixtures import HEADER, entry, shown_rows
+from .fixtures import entry
+from .robust_model import HEADER, shown_rows
 from .shell_runs import ShellCase, in_dir
 
 NO_SCORES = "\r\nKRTTOP: No Scores found.\r\n"
@@ -30,7 +32,7 @@ class ViewerCase(ShellCase):
 
 def viewer_in(folder: str, files: dict[str, bytes], readonly: set[str] = frozenset()) -> Scenario:
     s = Scenario(programs=("SCRDUMP.EXE", "VIDEO.EXE"))
-    s.file(f"{folder}\\KRTTOP.EXE", Scenario().program_files()["KRTTOP.EXE"])
+    s.file(f"{folder}\\KRTTOP.EXE", bench.program("KRTTOP.EXE"))
     for name, data in files.items():
         s.file(f"{folder}\\{name}", data, readonly=name in readonly)
     return s
@@ -110,7 +112,7 @@ class ShellsList(ViewerCase):
             for n, words in enumerate(games):
                 in_dir(s, "GAMES", f"KRTRUN {words} < IN.TXT > OUT{n}.TXT", f"game{n}", {"IN.TXT": b"\r\n"},
                        screen=True)
-            s.file("GAMES\\KRTTOP.EXE", s.program_files()["KRTTOP.EXE"])
+            s.file("GAMES\\KRTTOP.EXE", bench.program("KRTTOP.EXE"))
             s.run("GAMES\\KRTTOP > TOP.TXT", "file")
             s.line("VIDEO fill=17")
             s.run("GAMES\\KRTTOP", "console")
