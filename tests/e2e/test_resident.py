@@ -7,10 +7,8 @@ own, as the games stay for good."""
 
 from __future__ import annotations
 
-import concurrent.futures
 import unittest
 
-from . import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record
@@ -66,12 +64,8 @@ class ResidentGame(DosTestCase):
         return s.run("MCBCHECK C:\\LAST.TXT", "chain last")
 
     def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
-        for backend in bench.backends():
-            with concurrent.futures.ThreadPoolExecutor(3) as pool:
-                runs = [pool.submit(bench.run, self.build(*c), backend) for c in self.CASES]
-                for (stdin, stdout, answer), run in zip(self.CASES, runs):
-                    with self.subTest(backend=backend, stdin=stdin, stdout=stdout, answer=answer):
-                        self.check(run.result(), stdout, answer)
+        self.on_each_case(self.CASES, lambda case: self.build(*case), lambda r, case: self.check(r, *case[1:]),
+                          workers=3, label=lambda case: "stdin {}, stdout {}, answer {}".format(*case))
 
     def check(self, r, stdout: str, answer: str) -> None:
         exp = model.shell({"cfg": CFG, "sco": LIST}, f"ANNA\r\n{answer}".encode(), model.standin_game(GAME))

@@ -9,7 +9,7 @@ import unittest
 from . import bench
 from .base import Scenario
 from .fixtures import entry
-from .robust_model import HEADER, shown_rows
+from .robust_model import HEADER, shown_rows, viewer_title
 from .shell_runs import ShellCase, in_dir
 
 NO_SCORES = "\r\nKRTTOP: No Scores found.\r\n"
@@ -23,11 +23,10 @@ class ViewerCase(ShellCase):
         """The title line, the header, the rows and a closing line feed, each
         line in CR LF; the title's words are the program's own."""
         self.assertCrLf(out)
-        self.assertTrue(out.startswith("\r\n\t\t"), out[:20])
-        title, rest = out[4:].split("\r\n", 1)
-        self.assertIn("Top Ten", title)
+        title = viewer_title(out)
+        self.assertIsNotNone(title, out[:40])
         body = "".join(text + "\r\n" for text in rows)
-        self.assertEqual(rest, "\r\n" + HEADER + "\r\n\r\n" + body + "\r\n")
+        self.assertEqual(out, f"\r\n\t\t{title}\r\n\r\n" + HEADER + "\r\n\r\n" + body + "\r\n")
 
 
 def viewer_in(folder: str, files: dict[str, bytes], readonly: set[str] = frozenset()) -> Scenario:
@@ -160,9 +159,10 @@ class Damaged(ViewerCase):
                     self.assertEqual(len(rows), 10 if len(sco) >= 580 else len(sco) // 58)
                     # Standard output is in text mode: a line feed byte inside a
                     # field goes out as CR LF like any other.
-                    title = out.split("\r\n", 2)[1]
+                    title = viewer_title(out)
+                    self.assertIsNotNone(title, out[:40])
                     body = "".join(text + "\n" for text in rows).replace("\n", "\r\n")
-                    self.assertEqual(out, f"\r\n{title}\r\n\r\n{HEADER}\r\n\r\n{body}\r\n")
+                    self.assertEqual(out, f"\r\n\t\t{title}\r\n\r\n{HEADER}\r\n\r\n{body}\r\n")
                     self.assertEqual(r.status["run1"], 0)
 
                 self.on_each_backend(build, check)
