@@ -60,53 +60,47 @@ class Columns(ShellCase):
 
 
 class OnTheConsole(ShellCase):
-    """Standard output on the screen too: prompt, header, rows, closing line feed."""
+    """Standard output on the screen too: the answer, the new-best line, the
+    header, the rows, the closing line feed, then the cursor."""
 
-    def test_list_follows_the_keep_question(self):
-        def build():
-            s = Scenario().file("KRT.SCO", A900 + B800)
+    QUESTION = "Save this game (y/n): y"
+    CASES = [
+        # (what, the list before, the game's words, the list after, the new
+        #  entry's position, whether the list reaches the bottom row)
+        ("the list follows the keep question", A900 + B800, "name=Dan score=850",
+         A900 + entry("Dan", 850, 0, 1) + B800, 2, False),
+        ("a new best on a full list scrolls the screen", b"".join(FULL), "name=Zed score=5000", AFTER_BEST, 1, True),
+    ]
+
+    def test_list_after_the_answer(self):
+        def build(case):
+            _what, before, words, *_ = case
+            s = Scenario().file("KRT.SCO", before)
             s.line("CLS")
             s.keys("ANNA~y")
-            s.run("KRTRUN name=Dan score=850")
+            s.run(f"KRTRUN {words}", "krtrun")
             return s.screen("end")
 
-        def check(r):
+        def check(r, case):
+            _what, _before, _words, after, position, bottom = case
+            self.assertEqual(r.status["krtrun"], 0)
+            self.assertEqual(r.file("KRT.SCO"), after)
             screen = r.screens["end"]
-            q = screen.find_row("Save this game (y/n): y")
+            q = screen.find_row(self.QUESTION)
             self.assertGreater(q, 0)
-            self.assertEqual(screen.lines()[q:q + 4], ["Save this game (y/n): y", "", HEADER, ""])
-            rows = shown_rows(A900 + entry("Dan", 850, 0, 1) + B800)
-            self.assertListOnScreen(screen, q + 4, rows, 2)
-            self.assertNewBest(screen, 0, False)
-            # The closing line feed, then the cursor below it.
-            self.assertEqual(screen.row_text(q + 7), "")
-            self.assertEqual(screen.cursor, (q + 8, 0))
-            self.assertEqual(r.status["run1"], 0)
+            best = [NEW_BEST, ""] if position == 1 else []
+            rows = shown_rows(after)
+            lines = [self.QUESTION, ""] + best + [HEADER, ""] + [t.rstrip() for t in rows] + [""]
+            self.assertEqual(screen.lines()[q:q + len(lines)], lines)
+            self.assertNewBest(screen, q + 1, position == 1)
+            self.assertListOnScreen(screen, q + 4 + len(best), rows, position)
+            # The closing line feed, then the cursor below it: on the bottom
+            # row when the list pushed everything up to it.
+            self.assertEqual(screen.cursor, (q + len(lines), 0))
+            self.assertEqual(screen.row_text(q + len(lines)), "")
+            self.assertEqual(q + len(lines) == 24, bottom)
 
-        self.on_each_backend(build, check)
-
-    def test_new_best_on_a_full_list_scrolls_the_screen(self):
-        def build():
-            s = Scenario().file("KRT.SCO", b"".join(FULL))
-            s.line("CLS")
-            s.keys("ANNA~y")
-            s.run("KRTRUN name=Zed score=5000")
-            return s.screen("end")
-
-        def check(r):
-            screen = r.screens["end"]
-            n = screen.find_row(NEW_BEST)
-            self.assertGreater(n, 0)
-            self.assertEqual(screen.lines()[n - 2:n + 4],
-                             ["Save this game (y/n): y", "", NEW_BEST, "", HEADER, ""])
-            self.assertNewBest(screen, n - 1, True)
-            self.assertListOnScreen(screen, n + 4, shown_rows(AFTER_BEST), 1)
-            # The rows and the closing line feed pushed everything up to the bottom.
-            self.assertEqual(n + 4 + 9, 22)
-            self.assertEqual(screen.lines()[23:], ["", ""])
-            self.assertEqual(screen.cursor, (24, 0))
-
-        self.on_each_backend(build, check)
+        self.on_each_case(self.CASES, build, check)
 
 
 class Redirected(ShellCase):
