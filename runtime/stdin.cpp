@@ -6,6 +6,8 @@ namespace {
 
 constexpr int16_t stdin_handle = 0;
 constexpr char ctrl_z = 0x1A;
+constexpr char ctrl_c = 0x03;
+constexpr char esc = 0x1B;
 
 } // namespace
 
@@ -24,6 +26,7 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
         const int16_t got = file_read(stdin_handle, chunk, want);
         if (got <= 0)
             break;
+        bool keys = false;
         for (int16_t i = 0; i < got; ++i) {
             const char c = chunk[i];
             if (c == ctrl_z)
@@ -31,20 +34,39 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
             any = true;
             if (c == '\n')
                 goto done;
+            if (device) {
+                // What DOS's own line editing keeps out of a line, where a
+                // console (DOSBox's) hands the keys over as they are: a
+                // function or cursor key comes as 0 and its scan code, which
+                // are no part of the name; Esc starts the line over; Ctrl-C
+                // ends the program, as DOS's break would, nothing changed.
+                if (c == '\0') {
+                    ++i;
+                    continue;
+                }
+                keys = true;
+                if (c == esc) {
+                    stored = 0;
+                    continue;
+                }
+                if (c == ctrl_c)
+                    exit_program(0);
+            }
             if (c != '\r' && stored + 1 < size)
                 buf[stored++] = c;
         }
-        // A device hands over one line per read: what one read gave is the
-        // line even without a line feed (DOSBox's NUL gives zeros for ever).
-        if (device)
+        // A device hands over one line per read, but DOSBox's console stops
+        // at a full buffer: a full read without the line's end is read on
+        // from. Zeros alone (DOSBox's NUL device gives them for ever) end it.
+        if (device && (got < static_cast<int16_t>(want) || !keys))
             break;
     }
 done:
     if (size != 0)
         buf[stored] = '\0';
-    // The line is a text: a NUL byte in it (DOSBox's NUL device reads as
-    // zeros) ends it, so the count is that of the text, not of the bytes.
-    // A buffer of no bytes holds no text, and no NUL to end one.
+    // The line is a text: a NUL byte in it (from a file) ends it, so the
+    // count is that of the text, not of the bytes. A buffer of no bytes holds
+    // no text, and no NUL to end one.
     return any ? static_cast<int16_t>(size != 0 ? text_length(buf) : 0) : -1;
 }
 

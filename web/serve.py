@@ -41,6 +41,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def guess_type(self, path):
         return TYPES.get(pathlib.PurePath(path).suffix.lower(), "application/octet-stream")
 
+    def send_head(self):
+        # A NUL in the path makes open() raise instead of fail: the client
+        # would get no answer, and the terminal a traceback.
+        if "\x00" in self.translate_path(self.path):
+            self.send_error(http.HTTPStatus.BAD_REQUEST, "Bad path")
+            return None
+        return super().send_head()
+
     def end_headers(self):
         # A rebuilt page must be fetched again, not taken from the cache.
         self.send_header("Cache-Control", "no-cache")

@@ -1,5 +1,6 @@
 // The line input and the key behind it, on input from a file (one byte per
-// read) and from a device (one line per read, as a console gives it), with
+// read) and from a device (a line, or a full buffer of one, per read, as a
+// console gives it), with
 // buffers of every size from 0 up; compared with a plain model of the rule:
 // up to LF or the end, CR dropped, Ctrl-Z ends the input, at most size-1
 // characters kept and the rest of the line dropped, a NUL ends the text.
@@ -26,13 +27,21 @@ struct Expected {
 };
 
 // packet_end[i]: where the read that hands over byte i ends. A console's
-// read is a whole line, with or without its line feed: what stands in it
-// behind a Ctrl-Z or a line feed is not read again, and the line ends with it.
+// read is a whole line, with or without its line feed, or a full buffer of
+// one: what stands in it behind a Ctrl-Z or a line feed is not read again,
+// and the line ends with it. At a console a 0 and the byte behind it in the
+// same read (a function or cursor key) are dropped, Esc starts the line
+// over, and a full read without the line's end goes on into the next, unless
+// it held nothing but such zeros.
+constexpr size_t console_read = 130;
+
 Expected model_line(const std::string& input, const std::vector<size_t>& packet_end, bool console, size_t pos,
                     uint16_t size)
 {
     Expected e{-1, "", pos};
     bool any = false;
+    bool keys = false;
+    size_t packet_start = pos;
     while (e.next < input.size()) {
         const size_t here = e.next;
         const char c = input[e.next++];
@@ -43,10 +52,23 @@ Expected model_line(const std::string& input, const std::vector<size_t>& packet_
         any = true;
         if (c == '\n')
             break;
-        if (c != '\r' && e.stored.size() + 1 < size)
-            e.stored.push_back(c);
-        if (console && e.next == packet_end[here])
-            break;
+        if (console && c == '\0') {
+            if (e.next < packet_end[here])
+                ++e.next;
+        } else if (console && c == 0x1B) {
+            keys = true;
+            e.stored.clear();
+        } else {
+            keys = keys || console;
+            if (c != '\r' && e.stored.size() + 1 < size)
+                e.stored.push_back(c);
+        }
+        if (console && e.next >= packet_end[here]) {
+            if (packet_end[here] - packet_start < console_read || !keys)
+                break;
+            packet_start = packet_end[here];
+            keys = false;
+        }
     }
     // The count is that of the text: a NUL byte ends it.
     e.result = any ? static_cast<int16_t>(e.stored.find('\0') == std::string::npos ? e.stored.size()
@@ -78,8 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < input.size(); ++i)
         packet_end[i] = i + 1; // from a file, every read is one byte
     if (console) {
-        // A console hands over at most one line per read, of at most 127
-        // characters and CR LF: each line, or piece of one, is one packet.
+        // A console hands over at most one line per read, or a full buffer
+        // of one: each line, or piece of one, is one packet. Ctrl-C there
+        // ends the program (a test of its own).
+        for (char& c : input)
+            if (c == 0x03)
+                c = 'C';
         int pair[2];
         FUZZ_CHECK(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair) == 0);
         // Four lines are read at most: sixteen packets are plenty, and more
@@ -92,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             size_t end = input.find('\n', p);
             end = end == std::string::npos ? input.size() : end + 1;
-            if (end - p > 129)
-                end = p + 129;
+            if (end - p > console_read)
+                end = p + console_read;
             for (size_t i = p; i < end; ++i)
                 packet_end[i] = end;
             FUZZ_CHECK(write(pair[1], input.data() + p, end - p) == static_cast<ssize_t>(end - p));

@@ -110,16 +110,47 @@ TEST(LineInput, LongLineNeverOverruns)
     EXPECT_EQ(in.remaining(), 1);
 }
 
-TEST(LineInput, DeviceLineIsOneRead)
+TEST(LineInput, ConsoleKeysThatAreNoPartOfTheName)
 {
-    // A device that never sends a line feed (DOSBox's NUL gives zeros for
-    // ever) ends the line after one read instead of being read for ever.
-    StdinFeed in(std::string(300, 'x'));
+    // DOSBox's console hands keys over as typed, where DOS's own line
+    // editing would keep them out of the line; and it stops a read at a full
+    // buffer. Its NUL device gives zeros for ever.
+    using namespace std::string_literals;
+    static const std::string x64(64, 'x');
+    static const std::string y64(64, 'y');
+    const LineCase cases[] = {
+        {"An\0Kna\r\n"s, 65, 4, "Anna", 0},                      // Left arrow
+        {"\0HAnna\r\n"s, 65, 4, "Anna", 0},                      // Up first
+        {"\0;\0\x3C\0\x85X\r\n"s, 65, 1, "X", 0},                // F1, F2, F11
+        {"AB\x1B" "CD\r\n"s, 65, 2, "CD", 0},                     // Esc starts over
+        {"AB\x1B\r\n"s, 65, 0, "", 0},
+        {std::string(300, 'x'), 65, 64, x64.c_str(), 0}, // read to its end
+        {std::string(129, 'y') + "\r\n"s, 65, 64, y64.c_str(), 0},  // its LF in the next read
+        {std::string(300, '\0'), 65, 0, "", 300 - 130},             // one read of zeros
+    };
+    for (const LineCase& c : cases) {
+        StdinFeed in(c.input);
+        host::set_handle_is_device(0, true);
+        char buf[80];
+        memset(buf, '#', sizeof buf);
+        EXPECT_EQ(in_line(buf, c.size), c.result) << c.input;
+        EXPECT_STREQ(buf, c.line) << c.input;
+        EXPECT_EQ(in.remaining(), c.left) << c.input;
+        host::set_handle_is_device(0, false);
+    }
+}
+
+TEST(LineInput, CtrlCAtTheConsoleEndsTheProgram)
+{
+    StdinFeed in("AB\x03" "CD\r\n");
     host::set_handle_is_device(0, true);
-    char buf[65];
-    EXPECT_EQ(in_line(buf, sizeof buf), 64);
-    EXPECT_EQ(in.remaining(), 300 - 130);
+    StdoutCapture out;
+    static char buf[65];
+    EXPECT_EQ(run_to_exit([] { in_line(buf, sizeof buf); }), 0);
     host::set_handle_is_device(0, false);
+    // From a file the same byte is a byte of the name.
+    StdinFeed file("AB\x03" "CD\r\n");
+    EXPECT_EQ(in_line(buf, sizeof buf), 5);
 }
 
 TEST(KeyInput, RedirectedKeysAndTheirEnd)

@@ -21,7 +21,11 @@ function findChromium() {
 // Starts Chromium on profile (a folder; the same one again is a later visit
 // from the same browser). answer(request) may respond to a request of the
 // page's own origin itself and return true; the rest are served as usual.
-async function launch({ profile, origin, answer = () => false }) {
+// also: further URL prefixes that count as the page's own (a file:// page).
+// Returns { browser, page, outside, dialogs, open }: open() makes another
+// tab of the same browser, guarded the same way. Dialogs are accepted and
+// their messages kept in dialogs, unless a tab's dismiss is set.
+async function launch({ profile, origin, answer = () => false, also = [] }) {
     const args = [
         "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -39,21 +43,30 @@ async function launch({ profile, origin, answer = () => false }) {
         protocolTimeout: 60000,
     });
     const outside = [];
-    const page = (await browser.pages())[0] || await browser.newPage();
-    await page.setRequestInterception(true);
-    page.on("request", (request) => {
-        const url = request.url();
-        // The engine's worker starts from a blob: made by the page itself.
-        const ours = url.startsWith(origin + "/") || url.startsWith("blob:" + origin + "/")
-            || url.startsWith("data:");
-        if (!ours) {
-            outside.push(url);
-            request.abort("blockedbyclient");
-        } else if (!answer(request)) {
-            request.continue();
-        }
-    });
-    return { browser, page, outside };
+    const dialogs = [];
+    // The engine's worker starts from a blob: made by the page itself.
+    const own = [origin + "/", "blob:" + origin + "/", "data:", ...also];
+    async function guard(page) {
+        await page.setRequestInterception(true);
+        page.on("request", (request) => {
+            const url = request.url();
+            if (!own.some((prefix) => url.startsWith(prefix))) {
+                outside.push(url);
+                request.abort("blockedbyclient");
+            } else if (!answer(request)) {
+                request.continue();
+            }
+        });
+        // An unanswered dialog would stop the page's scripts and the test with them.
+        page.on("dialog", (dialog) => {
+            dialogs.push(dialog.message());
+            (page.dismiss ? dialog.dismiss() : dialog.accept()).catch(() => {});
+        });
+        await page.setViewport({ width: 1280, height: 800 });
+        return page;
+    }
+    const page = await guard((await browser.pages())[0] || await browser.newPage());
+    return { browser, page, outside, dialogs, open: async () => guard(await browser.newPage()) };
 }
 
 module.exports = { launch };

@@ -2,16 +2,17 @@
 
 The page's own server (web/serve.py) serves the assembled page; visits.js
 plays a game with real key events, comes back with the same browser profile,
-forgets, and reports what it read (visits_run.py runs it, and starts it
-again after an engine crash). Here that is held against DOS itself: the
-canvas against the screen dump SCRDUMP wrote on C: at the same moment, the
-files the page kept against those the DOSBox bench leaves after the same
-keys.
+forgets, uses the page roughly in another browser, and reports what it read
+(visits_run.py runs it, and starts it again after an engine crash). Here that
+is held against DOS itself: the canvas against the screen dump SCRDUMP wrote
+on C: at the same moment, the files the page kept against those the DOSBox
+bench leaves after the same keys.
 """
 
 from __future__ import annotations
 
 import base64
+import http.client
 import pathlib
 import tempfile
 import unittest
@@ -63,7 +64,7 @@ class WebPageTest(unittest.TestCase):
         cls.expected = bench_files()
         cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-")
         cls.found = visits_run.run(pathlib.Path(cls.tmp.name))
-        cls.first, cls.second = cls.found["first"], cls.found["second"]
+        cls.first, cls.second, cls.rough = cls.found["first"], cls.found["second"], cls.found["rough"]
         cls.kept = decoded(cls.first["files"])
 
     @classmethod
@@ -109,6 +110,13 @@ class WebPageTest(unittest.TestCase):
         self.assertIn(NEW_ROW.rstrip(), self.second["list"])
         self.assertIn("  Welcome back, Maverick.", self.second["pilot"])
 
+    def test_a_stray_forget_asks_and_changes_nothing(self):
+        stray = self.second["stray"]
+        self.assertEqual(len(stray["asked"]), 1)
+        self.assertIn("cannot be brought back", stray["asked"][0])
+        self.assertEqual(decoded(stray["files"]), self.kept)
+        self.assertEqual(stray["status"]["state"], "running")
+
     def test_forget_from_the_keyboard_leaves_nothing(self):
         self.assertEqual(self.second["focused"], "forget")
         self.assertEqual(self.second["forgotten"], {})
@@ -122,8 +130,67 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(self.second["restart"], "restart")
         self.assertTrue(any("Enter save filename" in line for line in self.second["restarted"]))
 
+    def test_a_second_tab_waits_for_the_first(self):
+        tab = self.rough["secondTab"]
+        self.assertEqual(tab["status"]["state"], "waiting")
+        self.assertIn("another tab", tab["status"]["text"])
+        self.assertEqual(tab["workers"], 0, "the waiting tab started an engine")
+        # Closed, the first leaves it what it kept.
+        self.assertIn("  Welcome back, Maverick.", self.rough["back"])
+
+    def test_keys_typed_ahead_and_a_slot_named_like_the_marker_are_kept(self):
+        # The same game as the first visit's, in slot SESSION.END, with the
+        # next name typed before the batch asked for a key.
+        self.assertEqual(decoded(self.rough["ahead"]), {
+            "SESSION.END": self.kept["MAVERICK"], "KRT.CFG": self.kept["KRT.CFG"], "KRT.SCO": self.kept["KRT.SCO"]})
+
+    def test_damaged_records_are_left_out_and_the_rest_come_back(self):
+        damaged = self.rough["damaged"]
+        self.assertEqual(damaged["status"]["state"], "running")
+        self.assertIn("with what you kept: the list and 1 pilot (SESSION.END).", damaged["status"]["text"])
+        # The batch is the page's own, not the PLAY.BAT of the store.
+        self.assertTrue(any("Press a key to fly a sortie." in line for line in damaged["lines"]))
+
+    def test_without_storage_the_visitor_is_told_and_forget_starts_dos(self):
+        self.assertEqual(self.rough["unkept"]["state"], "running")
+        self.assertIn("keeps nothing for this page", self.rough["unkept"]["text"])
+        self.assertEqual(self.rough["forgot"]["state"], "running")
+        self.assertIn("DOS starts afresh", self.rough["forgot"]["text"])
+        self.assertEqual(self.rough["asked"], 1)
+
+    def test_the_page_opened_from_a_file_says_why_it_cannot_run(self):
+        self.assertEqual(self.rough["fromFile"]["state"], "failed")
+        self.assertIn("cannot run from a file", self.rough["fromFile"]["text"])
+
     def test_no_request_leaves_the_page_server(self):
         self.assertEqual(self.found["outside"], [])
+
+
+class ServerTest(unittest.TestCase):
+    """web/serve.py against requests for what lies outside its folder."""
+
+    def test_the_server_keeps_to_its_folder(self):
+        with visits_run.Server() as origin:
+            host, port = origin.removeprefix("http://").split(":")
+
+            def ask(method: str, path: str) -> tuple[int, bytes]:
+                connection = http.client.HTTPConnection(host, int(port), timeout=10)
+                try:
+                    connection.request(method, path)
+                    response = connection.getresponse()
+                    return response.status, response.read()
+                finally:
+                    connection.close()
+
+            # The folder's parent holds CMakeCache.txt, its grandparent VERSION.
+            for path in ("/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/..%2f..%2fVERSION",
+                         "/%2e%2e%5c%2e%2e%5cVERSION", "/..\\..\\VERSION", "//etc/passwd",
+                         "/engine/../../../VERSION", str(bench.BUILD.resolve() / "CMakeCache.txt")):
+                self.assertEqual(ask("GET", path)[0], 404, path)
+            self.assertEqual(ask("GET", "/index.html%00.txt")[0], 400)
+            status, body = ask("HEAD", "/")
+            self.assertEqual((status, body), (200, b""))
+            self.assertEqual(ask("GET", "/")[0], 200)
 
 
 if __name__ == "__main__":

@@ -48,11 +48,12 @@ class Server:
 
 
 def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> dict:
-    profile = top / "profile"
-    shutil.rmtree(profile, ignore_errors=True)
-    profile.mkdir()
+    profile, rough = top / "profile", top / "rough"
+    for folder in (profile, rough):
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir()
     job = {
-        "origin": origin, "profile": str(profile), "game": GAME,
+        "origin": origin, "profile": str(profile), "rough": str(rough), "web": str(WEB), "game": GAME,
         "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.TESTBIN / "SCRDUMP.EXE"),
         "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
     }

@@ -2,22 +2,30 @@
 // from files given to it, the screen drawn on a canvas and the keyboard fed
 // to it. C: is the folder c of the engine's own file system.
 //
-// The session batch ends every game by writing the marker SESSION.END on C:
-// and waits for a key. The machine polls for the marker, hands every file of
-// C: that the page did not put there to onSession, and deletes the marker.
-// The files are read while no program runs, unless the visitor is quicker
-// than a poll: the next KRTRUN only reads keys until a name is typed.
+// The session batch ends every game by copying the files of C: into D:\C
+// (D: is the folder d, mounted for that moment only) and writing the marker
+// D:\SESSION.END. The machine polls for the marker, hands every file of the
+// copy that the page did not put on C: to onSession, and empties d. The copy
+// is taken before the batch reads a key, so keys typed ahead cannot change
+// it, and no file of C: can be taken for the marker.
 
 /* global emulators */
 
 const DRIVE = "c";
-export const MARKER = "SESSION.END";
+const ENDS = "d";
+const COPY = "d/C";
+// d/C must exist before the batch copies into it: the engine makes folders
+// only for a file in them.
+const PLACEHOLDER = ".keep";
+const MARKER = "SESSION.END";
 const POLL_MS = 200;
+// An engine that neither starts nor fails in this time is taken for stuck.
+const START_MS = 60000;
 
 // Every file under a node of the engine's file tree: [{ path, size }].
 function filesUnder(node, prefix = "") {
     const found = [];
-    for (const child of node.nodes || []) {
+    for (const child of (node && node.nodes) || []) {
         const path = prefix + child.name;
         if (child.nodes === null)
             found.push({ path, size: child.size });
@@ -27,18 +35,26 @@ function filesUnder(node, prefix = "") {
     return found;
 }
 
+const folder = (tree, name) => tree.nodes.find((n) => n.name === name);
+
 // Starts the machine. shipped and saved are lists of { path, data } for C:
 // (data an exact-size Uint8Array: the engine sends its whole buffer);
-// shipped ones are not handed back. Calls onSession(files) after each
-// game, onCrash(message) if the engine fails. Resolves with { send, stop }.
+// shipped ones are not handed back. Calls onSession(files) after each game,
+// onCrash(message) if the engine fails once running. Resolves with
+// { send, stop }; rejects if the engine fails or hangs while starting.
 export async function startMachine({ conf, shipped, saved, screen, onSession, onCrash }) {
-    const entries = [...shipped, ...saved].map((f) => ({ path: DRIVE + "/" + f.path, contents: f.data }));
     const ours = new Set(shipped.map((f) => f.path.toUpperCase()));
-    ours.add(MARKER);
+    const entries = [...shipped, ...saved].map((f) => ({ path: DRIVE + "/" + f.path, contents: f.data }));
+    entries.push({ path: COPY + "/" + PLACEHOLDER, contents: new Uint8Array(0) });
 
+    let started = false;
     let stopped = false;
     let crashed = false;
     let engineWorker = null;
+    let failStart;
+    const startFailed = new Promise((resolve, reject) => {
+        failStart = reject;
+    });
     function crash(message) {
         if (stopped || crashed)
             return;
@@ -46,12 +62,17 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
         // Nothing more can be had from a crashed engine: its worker is ended.
         if (engineWorker !== null)
             engineWorker.terminate();
-        onCrash(message);
+        if (started)
+            onCrash(message);
+        else
+            failStart(new Error(message));
     }
 
     // The library drops its worker's error events (a WebAssembly trap, an
     // abort: they carry no session), so the page listens for them itself.
-    // The worker made while the engine starts is the engine's.
+    // The worker made while the engine starts is the engine's; the caller
+    // starts one machine at a time, so no other start replaces Worker
+    // meanwhile.
     const PageWorker = window.Worker;
     window.Worker = class extends PageWorker {
         constructor(...args) {
@@ -61,11 +82,24 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
         }
     };
     let ci;
+    let timer;
     try {
-        ci = await emulators.dosboxWorker([{ dosboxConf: conf, jsdosConf: { version: "8.4.2" } }, ...entries]);
+        const stuck = new Promise((resolve, reject) => {
+            timer = setTimeout(() => reject(new Error(`the emulator did not start within ${START_MS / 1000} s`)), START_MS);
+        });
+        ci = await Promise.race([
+            emulators.dosboxWorker([{ dosboxConf: conf, jsdosConf: { version: "8.4.2" } }, ...entries]),
+            startFailed, stuck]);
+    } catch (error) {
+        crashed = true;
+        if (engineWorker !== null)
+            engineWorker.terminate();
+        throw error;
     } finally {
+        clearTimeout(timer);
         window.Worker = PageWorker;
     }
+    started = true;
     const events = ci.events();
     events.onFrameSize((width, height) => screen.resize(width, height));
     events.onFrame((rgb) => {
@@ -81,26 +115,29 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     });
     events.onExit(() => crash("the emulator ended"));
 
-    async function keepFiles() {
+    // d is not mounted now, so DOS cannot change what is read here.
+    async function keepFiles(ends) {
+        const copy = filesUnder(folder(ends, "C")).filter((f) => f.path !== PLACEHOLDER);
         const files = [];
-        for (const f of filesUnder((await ci.fsTree()).nodes.find((n) => n.name === DRIVE))) {
+        for (const f of copy) {
             if (!ours.has(f.path.toUpperCase()))
-                files.push({ path: f.path, data: await ci.fsReadFile(DRIVE + "/" + f.path) });
+                files.push({ path: f.path, data: await ci.fsReadFile(COPY + "/" + f.path) });
         }
         if (stopped)
             return;
         await onSession(files);
-        await ci.fsDeleteFile(DRIVE + "/" + MARKER);
+        for (const f of copy)
+            await ci.fsDeleteFile(COPY + "/" + f.path);
+        await ci.fsDeleteFile(ENDS + "/" + MARKER);
     }
 
     (async () => {
         while (!stopped && !crashed) {
-            const tree = await ci.fsTree();
-            const drive = tree.nodes.find((n) => n.name === DRIVE);
-            // The marker is written by one ECHO: once it holds bytes, the game
-            // and KRTRUN have ended and closed their files.
-            if (drive && drive.nodes.some((n) => n.name.toUpperCase() === MARKER && n.size > 0))
-                await keepFiles();
+            const ends = folder(await ci.fsTree(), ENDS);
+            // The marker is written by one ECHO: once it holds bytes, the copy
+            // is whole.
+            if (ends && ends.nodes.some((n) => n.name.toUpperCase() === MARKER && n.size > 0))
+                await keepFiles(ends);
             await new Promise((resolve) => setTimeout(resolve, POLL_MS));
         }
     })().catch((error) => crash(String(error && error.message || error)));

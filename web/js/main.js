@@ -1,9 +1,9 @@
 // The page: starts the DOS machine with the programs and the visitor's kept
 // files, stores the files after each game, and runs the two buttons.
 //
-// The status line tells the visitor what happens; its data-state (loading,
-// running, saved, crashed, failed) and data-saves (games stored since the
-// page was opened) say the same to a program.
+// The status line tells the visitor what happens; its data-state (waiting,
+// loading, running, saved, crashed, failed) and data-saves (games stored
+// since the page was opened) say the same to a program.
 
 import { attachKeyboard } from "./keyboard.js";
 import { startMachine } from "./machine.js";
@@ -17,14 +17,14 @@ const status = document.getElementById("status");
 const screen = makeScreen(canvas);
 let machine = null;
 let saves = 0;
-// Each start gets a number: a start overtaken by a later one gives way.
-let starts = 0;
 
 function tell(state, text) {
     status.dataset.state = state;
     status.dataset.saves = String(saves);
     status.textContent = text;
 }
+
+const why = (error) => (error && error.message) || String(error);
 
 async function fetchOk(url) {
     const response = await fetch(url);
@@ -43,15 +43,6 @@ async function fetchDrive() {
     return { conf, shipped };
 }
 
-async function keptFiles() {
-    try {
-        return await loadFiles();
-    } catch (error) {
-        console.warn("no kept files:", error);
-        return [];
-    }
-}
-
 // What the kept files are to a player: the list and the pilots' slots.
 function describe(files) {
     const slots = files.map((f) => f.path).filter((p) => !["KRT.CFG", "KRT.SCO"].includes(p.toUpperCase()));
@@ -60,11 +51,50 @@ function describe(files) {
     return [...list, ...pilots].join(" and ") || "nothing yet";
 }
 
+// One tab at a time runs DOS: each stores the whole of C: after a game, so
+// two tabs would store over each other's pilots. A later tab waits until the
+// first is closed, then starts with what that one kept. (Without the lock
+// service, outside a secure context, there is no such guard.)
+const LOCK = "krtrun-machine";
+let waitingForTab = false;
+const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted) => {
+    const hold = () => {
+        waitingForTab = false;
+        granted();
+        return new Promise(() => {});
+    };
+    navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (lock !== null)
+            return hold();
+        waitingForTab = true;
+        tell("waiting", "KRTRUN is open in another tab of this browser. It runs in one tab at a time, "
+            + "so that no tab stores over the pilots of another: close that tab, and DOS starts here.");
+        navigator.locks.request(LOCK, hold);
+        return undefined;
+    });
+});
+
+// Starts (presses of the buttons) are carried out one after another: two
+// engines starting at once would take each other's worker. Of the presses
+// that come while one is carried out, only the last is, and it forgets if
+// any of them asked to.
+let starts = 0;
+let forgetAsked = false;
+let queue = Promise.resolve();
+
+function start({ forget = false } = {}) {
+    const mine = ++starts;
+    forgetAsked = forgetAsked || forget;
+    if (!waitingForTab)
+        tell("loading", "Starting DOS\u2026");
+    queue = queue.then(() => (mine === starts ? run(mine) : undefined));
+}
+
 // Starts DOS afresh; with forget, the kept files are dropped first, once the
 // old machine can no longer store any.
-async function start({ forget = false } = {}) {
-    const mine = ++starts;
+async function run(mine) {
     const current = () => mine === starts;
+    await thisTabRuns;
     tell("loading", "Starting DOS\u2026");
     if (machine !== null) {
         const old = machine;
@@ -72,16 +102,34 @@ async function start({ forget = false } = {}) {
         await old.stop();
     }
     screen.clear();
+    if (!current())
+        return;
+    const forget = forgetAsked;
+    forgetAsked = false;
     try {
+        // Kept files that cannot be read are not stored over: storing
+        // replaces the whole set, and they may be readable another time.
+        let saved = [];
+        let storable = true;
+        let note = null;
         if (forget) {
             try {
                 await forgetFiles();
             } catch (error) {
-                tell("failed", `This browser would not forget your pilots: ${error.message || error}`);
-                return;
+                note = `DOS starts afresh, but this browser would not forget what it keeps (${why(error)}).`;
+            }
+        } else {
+            try {
+                saved = await loadFiles();
+            } catch (error) {
+                storable = false;
+                note = `This browser keeps nothing for this page (${why(error)}): your pilots last until you leave or start again.`;
             }
         }
-        const [drive, saved] = await Promise.all([fetchDrive(), keptFiles()]);
+        const drive = await fetchDrive();
+        // A kept file of a shipped name (changed by hand) would replace the program.
+        const shippedNames = new Set(drive.shipped.map((f) => f.path.toUpperCase()));
+        saved = saved.filter((f) => !shippedNames.has(f.path.toUpperCase()));
         const started = await startMachine({
             conf: drive.conf,
             shipped: drive.shipped,
@@ -90,12 +138,16 @@ async function start({ forget = false } = {}) {
             onSession: async (files) => {
                 if (!current())
                     return;
+                if (!storable) {
+                    tell("failed", note);
+                    return;
+                }
                 try {
                     await saveFiles(files);
                     ++saves;
                     tell("saved", `Kept in this browser: ${describe(files)}.`);
                 } catch (error) {
-                    tell("failed", `This browser would not keep your pilots: ${error.message || error}`);
+                    tell("failed", `This browser would not keep your pilots: ${why(error)}`);
                 }
             },
             onCrash: (message) => {
@@ -110,7 +162,9 @@ async function start({ forget = false } = {}) {
             return;
         }
         machine = started;
-        if (forget)
+        if (note !== null)
+            tell("running", note);
+        else if (forget)
             tell("running", "Your pilots and the list are forgotten. DOS starts afresh.");
         else if (saved.length > 0)
             tell("running", `DOS is running, with what you kept: ${describe(saved)}.`);
@@ -118,7 +172,7 @@ async function start({ forget = false } = {}) {
             tell("running", "DOS is running. Type your name to begin.");
     } catch (error) {
         if (current())
-            tell("failed", `DOS could not be started: ${error.message || error}`);
+            tell("failed", `DOS could not be started: ${why(error)}. Press \u201cStart again\u201d to try again.`);
     }
 }
 
@@ -132,8 +186,10 @@ document.getElementById("restart").addEventListener("click", () => {
     canvas.focus();
 });
 
+// Forgetting cannot be undone, so a stray press of the button asks first.
 document.getElementById("forget").addEventListener("click", () => {
-    start({ forget: true });
+    if (window.confirm("Forget your pilots and the list? They cannot be brought back."))
+        start({ forget: true });
     canvas.focus();
 });
 

@@ -7,7 +7,11 @@ const FILES = "files";
 
 function open() {
     return new Promise((resolve, reject) => {
-        const request = indexedDB.open(DATABASE, 1);
+        // Some browsers have no IndexedDB for a page, or throw at the word.
+        const factory = window.indexedDB;
+        if (!factory)
+            throw new Error("no IndexedDB here");
+        const request = factory.open(DATABASE, 1);
         request.onupgradeneeded = () => request.result.createObjectStore(FILES, { keyPath: "path" });
         request.onsuccess = () => resolve(request.result);
         request.onerror = () => reject(request.error);
@@ -31,13 +35,31 @@ async function within(mode, work) {
     }
 }
 
-// Every kept file: [{ path, data }], data an exact-size Uint8Array.
+// A path the page could have kept: names under C:, with no way out of it.
+function isFilePath(path) {
+    return typeof path === "string" && path.length > 0 && path.length < 128
+        && !/[\x00-\x1f\\:]/.test(path)
+        && path.split("/").every((part) => part !== "" && part !== "." && part !== "..");
+}
+
+// Every kept file: [{ path, data }], data an exact-size Uint8Array. A record
+// that cannot be a file of C: (changed by hand, say) is left out, rather
+// than lose the others with it; the next save drops it.
 export function loadFiles() {
     return within("readonly", (store) => {
         const result = { value: [] };
         const request = store.getAll();
         request.onsuccess = () => {
-            result.value = request.result.map((f) => ({ path: f.path, data: new Uint8Array(f.data) }));
+            for (const f of request.result) {
+                const data = f && f.data instanceof ArrayBuffer ? new Uint8Array(f.data)
+                    : f && ArrayBuffer.isView(f.data) ? new Uint8Array(f.data.buffer, f.data.byteOffset, f.data.byteLength)
+                    : null;
+                // slice: a buffer of its own, of the file's size.
+                if (data !== null && isFilePath(f.path))
+                    result.value.push({ path: f.path, data: data.slice() });
+                else
+                    console.warn("a kept record that is no file is left out:", f && f.path);
+            }
         };
         return result;
     });

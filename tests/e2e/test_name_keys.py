@@ -1,0 +1,58 @@
+"""Keys at the name prompt that DOS's own line editing keeps out of a line,
+at the console: DOSBox's console hands them over as typed. A function or
+cursor key (0 and its scan code) is no part of the name, Esc starts the line
+over, and Ctrl-C ends the run with nothing changed."""
+
+from __future__ import annotations
+
+import concurrent.futures
+import unittest
+
+from . import bench
+from .base import DosTestCase, Scenario
+from .fixtures import record
+
+OLD = record("Old", score=7)
+# (what is typed, as KEYS types it: #hh an extended key, ^X a control key,
+# ~ Enter; the slot name it must give)
+TYPED = [
+    ("Up, then the name", "#48ANNA~y", "ANNA"),
+    ("Left inside the name", "AN#4BNA~y", "ANNA"),
+    ("F1 and Del", "#3BANN#53A~y", "ANNA"),
+    ("Esc inside the name", "BOB^[ANNA~y", "ANNA"),
+]
+
+
+class NameKeys(DosTestCase):
+    @staticmethod
+    def build(keys: str) -> Scenario:
+        s = Scenario().file("KRT.CFG", OLD)
+        s.keys(keys)
+        return s.run("KRTRUN score=500", "run")
+
+    def test_editing_keys_are_no_part_of_the_name(self):
+        for backend in bench.backends():
+            with concurrent.futures.ThreadPoolExecutor(4) as pool:
+                runs = [pool.submit(bench.run, self.build(keys), backend) for _what, keys, _slot in TYPED]
+                for (what, _keys, slot), run in zip(TYPED, runs):
+                    with self.subTest(backend=backend, typed=what):
+                        r = run.result()
+                        self.assertEqual(r.status, {"run": 0})
+                        # The kept game is in the slot of the name typed, and
+                        # no other slot was made.
+                        self.assertEqual(len(r.file(slot) or b""), 65)
+                        self.assertEqual(sorted(n for n in r.files if "." not in n), [slot])
+
+    def test_ctrl_c_at_the_prompt_ends_the_run(self):
+        def check(r):
+            self.assertEqual(r.status, {"run": 0})
+            self.assertEqual(r.file("KRT.CFG"), OLD)
+            self.assertIsNone(r.file("KRT.LOG"), "the game ran")
+            self.assertIsNone(r.file("KRT.SCO"))
+            self.assertEqual(sorted(n for n in r.files if "." not in n), [])
+
+        self.on_each_backend(lambda: self.build("AN^CNA~y"), check)
+
+
+if __name__ == "__main__":
+    unittest.main()
