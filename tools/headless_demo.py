@@ -16,7 +16,7 @@ import argparse
 import pathlib
 import sys
 
-from tests.e2e import bench, dosbox
+from tests.e2e import backends, bench
 from tests.e2e.bench import Scenario, Screen
 
 # Earlier games, played without a slot name (so always kept), by the stand-in's
@@ -77,7 +77,7 @@ def main(argv: list[str]) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dumps", type=pathlib.Path, help="write the screen dumps (*.SCR) here")
     args = parser.parse_args(argv)
-    if not dosbox.available():
+    if not backends.get("dosbox").available():
         print("DOSBox is not installed: run script/bootstrap.", file=sys.stderr)
         return 1
 

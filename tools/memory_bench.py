@@ -11,12 +11,10 @@ blocks in front of its blocks.
 
 from __future__ import annotations
 
-import re
-import subprocess
 import sys
 
-from tests.e2e import bench
-from tests.e2e.bench import BUILD, DIST, ROOT, Scenario
+from tests.e2e import backends, bench
+from tests.e2e.bench import DIST, Scenario
 
 STACK = 4096
 PSP = 256
@@ -30,15 +28,6 @@ ENVIRONMENTS = {"small": 300, "large": 4096}
 REQUIRED_DATA = 12 * 58 + 65 + 65 + 65 + 9
 
 
-def game_log(text: str) -> dict[str, str]:
-    return dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
-
-
-def symbol_sizes(elf: str) -> dict[str, int]:
-    out = subprocess.run(["nm", str(BUILD / elf)], capture_output=True, text=True, check=True).stdout
-    return {m.group(2): int(m.group(1), 16) for m in re.finditer(r"^([0-9a-f]+) \w (\S+)$", out, re.M)}
-
-
 def measure(backend: str = "dosbox") -> dict[str, dict[str, int]]:
     s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "ENVRUN.EXE"))
     s.file("IN.TXT", "\r\n")
@@ -48,8 +37,9 @@ def measure(backend: str = "dosbox") -> dict[str, dict[str, int]]:
     result = bench.run(s, backend)
     figures = {}
     for label in ENVIRONMENTS:
-        prompt = game_log(result.text(f"P_{label}.LOG"))
-        shell = game_log(result.text(f"S_{label}.LOG"))
+        prompt = result.game_log(f"P_{label}.LOG")
+        shell = result.game_log(f"S_{label}.LOG")
+        assert prompt and shell, f"the game did not log with the {label} environment"
         figures[label] = {
             "free_prompt": int(prompt["free"]),
             "free_shell": int(shell["free"]),
@@ -60,7 +50,7 @@ def measure(backend: str = "dosbox") -> dict[str, dict[str, int]]:
 
 
 def main() -> int:
-    sym = symbol_sizes("krtrun.elf")
+    sym = bench.symbols("krtrun.elf")
     exe = (DIST / "KRTRUN.EXE").stat().st_size
     top = (DIST / "KRTTOP.EXE").stat().st_size
     resident_image = sym["__image_end"] - 0x100
@@ -111,7 +101,7 @@ def main() -> int:
 
     # The same on DOSBox-X, when it is installed: it gives every environment
     # block about 1 KiB more room, so the same shell keeps more there.
-    if (ROOT / "node_modules" / "emulators").exists():
+    if backends.get("dosboxx").available():
         try:
             other = measure("dosboxx")
         except Exception as exc:

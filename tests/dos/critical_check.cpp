@@ -14,37 +14,6 @@ extern "C" const char program_name[] = "CRITERR";
 
 namespace {
 
-int16_t out = -1;
-
-void put(char c)
-{
-    file_write(out, &c, 1);
-}
-
-uint8_t hex(const char* s)
-{
-    uint8_t n = 0;
-    for (; *s != '\0'; ++s) {
-        const char c = *s >= 'a' ? static_cast<char>(*s - 32) : *s;
-        n = static_cast<uint8_t>(n << 4 | (c >= 'A' ? c - 'A' + 10 : c - '0'));
-    }
-    return n;
-}
-
-void hex_byte(uint8_t value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    put(digits[value >> 4]);
-    put(digits[value & 15]);
-}
-
-void log_vector(const char* label)
-{
-    format_to(put, "%s=", label);
-    hex_vector(put, get_vector(0x24));
-    format_to(put, "\r\n");
-}
-
 // As DOS calls it: AH what happened and which answers are allowed, AL the
 // drive, DI the error code, BP:SI the device header. The answer is in AL.
 uint8_t raise_critical_error(uint8_t ah)
@@ -64,27 +33,27 @@ uint8_t raise_critical_error(uint8_t ah)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (out = file_create(argv[1])) < 0)
+    if (argc < 2 || !report_open(argv[1]))
         return 2;
-    log_vector("before");
+    report_vector("before", 0x24);
     const bool dos = argc > 2 && text_equal(argv[2], "dos");
     if (!dos)
         critical_errors_fail();
-    log_vector("ours");
-    format_to(put, "psp=");
-    hex_word(put, psp_segment());
-    format_to(put, "\r\n");
+    report_vector("ours", 0x24);
+    format_to(report, "psp=");
+    hex_word(report, psp_segment());
+    format_to(report, "\r\n");
     for (int a = dos ? 3 : 2; a < argc; ++a) {
-        const uint8_t ah = hex(argv[a]);
+        const uint8_t ah = parse_hex(argv[a]);
         const uint8_t al = raise_critical_error(ah);
-        format_to(put, "AH=");
-        hex_byte(ah);
-        format_to(put, " AL=");
-        hex_byte(al);
-        format_to(put, "\r\n");
+        format_to(report, "AH=");
+        hex_byte(report, ah);
+        format_to(report, " AL=");
+        hex_byte(report, al);
+        format_to(report, "\r\n");
     }
     critical_errors_dos();
-    log_vector("after");
-    file_close(out);
+    report_vector("after", 0x24);
+    report_close();
     return 0;
 }

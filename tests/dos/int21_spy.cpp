@@ -286,28 +286,14 @@ extern "C" uint16_t spy_handle()
 
 namespace {
 
-int16_t out = -1;
-
-void put(char c)
-{
-    file_write(out, &c, 1);
-}
-
-void hex_byte(uint8_t value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    put(digits[value >> 4]);
-    put(digits[value & 15]);
-}
-
 // AH=25h: vector AL = DS:DX.
 void set_vector(uint8_t n, uint16_t seg, uint16_t off)
 {
     uint16_t ax = static_cast<uint16_t>(0x2500 | n);
-    asm volatile("push %%ds\n\t"
+    asm volatile("pushw %%ds\n\t"
                  "mov %w1, %%ds\n\t"
                  "int $0x21\n\t"
-                 "pop %%ds"
+                 "popw %%ds"
                  : "+a"(ax)
                  : "r"(seg), "d"(off)
                  : "memory");
@@ -330,23 +316,23 @@ uint16_t field(far_ptr t, uint16_t offset)
 
 int dump(far_ptr t, const char* name)
 {
-    if ((out = file_create(name)) < 0)
+    if (!report_open(name))
         return 2;
     const uint16_t count = field(t, __builtin_offsetof(spy_state, count));
     for (uint16_t i = 0; i < count && i < most_notes; ++i) {
         const uint16_t at = static_cast<uint16_t>(__builtin_offsetof(spy_state, notes) + i * sizeof(spy_note));
         const uint16_t ax = field(t, at);
-        format_to(put, field(t, at + 8) ? "error AH=" : "call AH=");
-        hex_byte(static_cast<uint8_t>(ax >> 8));
-        format_to(put, " AL=");
-        hex_byte(static_cast<uint8_t>(ax));
-        format_to(put, " CS=");
-        hex_word(put, field(t, at + 2));
-        format_to(put, " 24=");
-        hex_vector(put, far_ptr{field(t, at + 4), field(t, at + 6)});
-        format_to(put, "\r\n");
+        format_to(report, field(t, at + 8) ? "error AH=" : "call AH=");
+        hex_byte(report, static_cast<uint8_t>(ax >> 8));
+        format_to(report, " AL=");
+        hex_byte(report, static_cast<uint8_t>(ax));
+        format_to(report, " CS=");
+        hex_word(report, field(t, at + 2));
+        format_to(report, " 24=");
+        hex_vector(report, far_ptr{field(t, at + 4), field(t, at + 6)});
+        format_to(report, "\r\n");
     }
-    file_close(out);
+    report_close();
     far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, count)), t.seg}, 0);
     far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, count) + 1), t.seg}, 0);
     return 0;

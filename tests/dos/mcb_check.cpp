@@ -13,13 +13,6 @@ extern "C" const char program_name[] = "MCBCHECK";
 namespace {
 
 constexpr uint16_t most_blocks = 1000;
-int16_t out = -1;
-
-void put(char c)
-{
-    file_write(out, &c, 1);
-}
-
 void name_of(uint16_t segment)
 {
     // DOS 4 and later keep the owner's program name in bytes 8 to 15.
@@ -27,7 +20,7 @@ void name_of(uint16_t segment)
         const uint8_t c = far_byte(far_ptr{i, segment});
         if (c == 0)
             break;
-        put(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+        report(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
     }
 }
 
@@ -35,7 +28,7 @@ void name_of(uint16_t segment)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (out = file_create(argv[1])) < 0)
+    if (argc < 2 || !report_open(argv[1]))
         return 2;
     uint16_t segment = first_memory_block();
     bool whole = false;
@@ -44,14 +37,14 @@ int main(int argc, char** argv)
         const memory_block b = memory_block_at(segment);
         if (b.signature != 'M' && b.signature != 'Z')
             break;
-        hex_word(put, b.segment);
-        format_to(put, " %c ", b.signature);
-        hex_word(put, b.owner);
-        put(' ');
-        hex_word(put, b.size);
-        put(' ');
+        hex_word(report, b.segment);
+        format_to(report, " %c ", b.signature);
+        hex_word(report, b.owner);
+        report(' ');
+        hex_word(report, b.size);
+        report(' ');
         name_of(segment);
-        format_to(put, "\r\n");
+        format_to(report, "\r\n");
         if (b.signature == 'Z') {
             whole = true;
             ++blocks;
@@ -63,12 +56,12 @@ int main(int argc, char** argv)
         segment = static_cast<uint16_t>(next);
     }
     if (whole) {
-        format_to(put, "chain=ok blocks=%d\r\n", blocks);
+        format_to(report, "chain=ok blocks=%d\r\n", blocks);
     } else {
-        format_to(put, "chain=broken at ");
-        hex_word(put, segment);
-        format_to(put, "\r\n");
+        format_to(report, "chain=broken at ");
+        hex_word(report, segment);
+        format_to(report, "\r\n");
     }
-    file_close(out);
+    report_close();
     return whole ? 0 : 1;
 }

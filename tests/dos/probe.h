@@ -8,10 +8,22 @@
 
 // The vector of interrupt n (INT 21h AH=35h).
 far_ptr get_vector(uint8_t n);
-// Writes value as four hexadecimal digits.
+// Writes value as two or four hexadecimal digits.
+void hex_byte(sink_fn sink, uint8_t value);
 void hex_word(sink_fn sink, uint16_t value);
 // Writes a vector as SSSS:OOOO.
 void hex_vector(sink_fn sink, far_ptr p);
+// The value of hexadecimal digits (either case), as a helper's words give it.
+uint8_t parse_hex(const char* s);
+
+// The file a helper writes what it read into: created by report_open
+// (false when it cannot be), written through the sink report, closed by
+// report_close.
+bool report_open(const char* path);
+void report(char c);
+void report_close();
+// Writes "label=SSSS:OOOO" and a line end to the report: the vector of n.
+void report_vector(const char* label, uint8_t n);
 
 // One memory control block: its signature ('M', or 'Z' for the last), owner
 // (a PSP, 0 free, 8 DOS) and size in paragraphs, behind it.

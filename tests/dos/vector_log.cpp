@@ -8,42 +8,14 @@
 
 extern "C" const char program_name[] = "VECTORS";
 
-namespace {
-
-int16_t out = -1;
-
-void put(char c)
-{
-    file_write(out, &c, 1);
-}
-
-uint8_t hex(const char* s)
-{
-    uint8_t n = 0;
-    for (; *s != '\0'; ++s) {
-        const char c = *s >= 'a' ? static_cast<char>(*s - 32) : *s;
-        n = static_cast<uint8_t>(n << 4 | (c >= 'A' ? c - 'A' + 10 : c - '0'));
-    }
-    return n;
-}
-
-void log_vector(const char* number)
-{
-    format_to(put, "%s=", number);
-    hex_vector(put, get_vector(hex(number)));
-    format_to(put, "\r\n");
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (out = file_create(argv[1])) < 0)
+    if (argc < 2 || !report_open(argv[1]))
         return 2;
     if (argc == 2)
-        log_vector("24");
+        report_vector("24", 0x24);
     for (int a = 2; a < argc; ++a)
-        log_vector(argv[a]);
-    file_close(out);
+        report_vector(argv[a], parse_hex(argv[a]));
+    report_close();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import concurrent.futures
 import unittest
 
 from . import bench
@@ -19,8 +20,17 @@ class DosTestCase(unittest.TestCase):
                 result = bench.run(build(), backend)
                 check(result)
 
-    def run_each(self, scenario_factory) -> list[Result]:
-        return [bench.run(scenario_factory(), b) for b in bench.backends()]
+    def on_each_case(self, cases, build, check, workers: int = 1, label=lambda case: case[0]) -> None:
+        """On every backend, a session of its own for each case, workers of
+        them side by side: build(case) returns its Scenario, check(result,
+        case) asserts on what it did, each in a subTest named label(case)
+        (a case's first field unless told)."""
+        for backend in bench.backends():
+            with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+                runs = [pool.submit(bench.run, build(case), backend) for case in cases]
+                for case, run in zip(cases, runs):
+                    with self.subTest(backend=backend, case=label(case)):
+                        check(run.result(), case)
 
     def assertCrLf(self, text: str) -> None:
         """Every line end is CR LF: no bare LF, no bare CR."""

@@ -1,10 +1,10 @@
 """The end-to-end test bench: scenarios run the real DOS programs.
 
 A Scenario lists the files a run starts with, the batch lines it runs and
-what to read back; a backend (DOSBox 0.74 as a process, or DOSBox-X in Node)
-runs it headless under a time bound and returns a Result: the files left
-behind, the exit status of each marked command and the text screens dumped.
-Scenarios never know which backend runs them.
+what to read back; a backend (see backends.py) runs it headless under a time
+bound and returns a Result: the files left behind, the exit status of each
+marked command and the text screens dumped. Scenarios never know which
+backend runs them.
 """
 
 from __future__ import annotations
@@ -12,7 +12,10 @@ from __future__ import annotations
 import dataclasses
 import os
 import pathlib
+import re
+import subprocess
 
+from . import backends as _backends
 from . import fat
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -20,32 +23,24 @@ BUILD = pathlib.Path(os.environ.get("KRT_BUILD", ROOT / "build"))
 DIST = BUILD / "dist"
 TESTBIN = BUILD / "testbin"
 
-# The machine both DOSes emulate: a VGA PC with 16 MiB, as fast as the host
-# allows, without sound. Each backend adds its own sections and [autoexec].
-MACHINE_CONFIG = """\
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cputype=auto
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-tandy=off
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[midi]
-mpu401=none
-[dos]
-xms=true
-ems=true
-umb=true
-"""
+
+def program(name: str) -> bytes | None:
+    """A program as built: one of ours (DIST) or a bench helper (TESTBIN)."""
+    for folder in (DIST, TESTBIN):
+        path = folder / name
+        if path.exists():
+            return path.read_bytes()
+    return None
+
+
+class Hang(AssertionError):
+    """A DOS session that did not end within its time bound."""
+
+
+def symbols(elf: str) -> dict[str, int]:
+    """The addresses of a linked program's symbols (the ELF file in the build)."""
+    out = subprocess.run(["nm", str(BUILD / elf)], capture_output=True, text=True, check=True).stdout
+    return {m.group(2): int(m.group(1), 16) for m in re.finditer(r"^([0-9a-f]+) \w (\S+)$", out, re.M)}
 
 
 def host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
@@ -55,7 +50,51 @@ def host_path(root: pathlib.Path, dos_name: str) -> pathlib.Path:
 
 # Exit statuses are read with IF ERRORLEVEL, which means "n or more": exact
 # below 21, and bounded above it.
-_LEVELS = [255, 128, 64, 32, 21] + list(range(20, 0, -1))
+LEVELS = [255, 128, 64, 32, 21] + list(range(20, 0, -1))
+
+
+def ladder(command: str, tag: str, status_file: str) -> list[str]:
+    """Batch lines that run command and write its exit status (as the
+    ladder of LEVELS reads it) into status_file; tag makes the labels unique
+    within the batch."""
+    lines = [command]
+    lines += [f"IF ERRORLEVEL {level} GOTO {tag}_{level}" for level in LEVELS]
+    lines += [f"ECHO 0 > {status_file}", f"GOTO {tag}_E"]
+    for level in LEVELS:
+        lines += [f":{tag}_{level}", f"ECHO {level} > {status_file}", f"GOTO {tag}_E"]
+    return lines + [f":{tag}_E"]
+
+
+def status_of(data: bytes | None) -> int | None:
+    """The exit status a ladder wrote, or None when it wrote none."""
+    return None if data is None else int(data.split()[0])
+
+
+def batch_file(lines: list[str]) -> bytes:
+    """A batch file of these lines, in CR LF."""
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
+def game_log(data: bytes | None) -> dict[str, str] | None:
+    """The key=value lines the stand-in game logged, or None if it never ran."""
+    if data is None:
+        return None
+    return dict(line.split("=", 1) for line in data.decode("latin-1").split("\r\n") if "=" in line)
+
+
+def cfg_seen(log: dict[str, str] | None) -> bytes | None | str:
+    """krt.cfg as the stand-in game found it as it started: its bytes (up to
+    the 128 it reads), None when there was none, or "not run" when the game
+    never ran (no log)."""
+    if log is None:
+        return "not run"
+    value = log["cfg"]
+    if value == "missing":
+        return None
+    count, hex_bytes = value.split(":")
+    data = bytes.fromhex(hex_bytes)
+    assert len(data) == int(count), value
+    return data
 
 
 @dataclasses.dataclass
@@ -112,6 +151,10 @@ class Result:
         assert data is not None, f"{name} was not written"
         return data.decode("latin-1")
 
+    def game_log(self, name: str = "KRT.LOG") -> dict[str, str] | None:
+        """What the stand-in game logged into the file name (see game_log)."""
+        return game_log(self.file(name))
+
 
 @dataclasses.dataclass
 class Scenario:
@@ -156,16 +199,7 @@ class Scenario:
         self._runs += 1
         label = label or f"run{self._runs}"
         tag = f"R{self._runs}"
-        self.line(command)
-        for level in _LEVELS:
-            self.line(f"IF ERRORLEVEL {level} GOTO {tag}_{level}")
-        self.line(f"ECHO 0 > C:\\ST_{tag}.TXT")
-        self.line(f"GOTO {tag}_E")
-        for level in _LEVELS:
-            self.line(f":{tag}_{level}")
-            self.line(f"ECHO {level} > C:\\ST_{tag}.TXT")
-            self.line(f"GOTO {tag}_E")
-        self.line(f":{tag}_E")
+        self.lines += ladder(command, tag, f"C:\\ST_{tag}.TXT")
         self._labels[tag] = label
         return self
 
@@ -183,16 +217,15 @@ class Scenario:
         self._labels: dict[str, str] = {}
         self._screens: list[str] = []
 
-    def batch(self, finish: str = "EXIT") -> bytes:
-        # Images go before the scenario's lines change PATH, and are let go
-        # at the end, so that DOS writes out all it holds of them.
-        mount = [f"IMGMOUNT {d} C:\\{name} -t floppy > NUL" for d, name in sorted(self.drives.items())]
-        unmount = ["C:", "SET PATH=Z:\\;Z:\\SYSTEM"] + [f"IMGMOUNT -u {d} > NUL" for d in sorted(self.drives)]
-        body = ["@ECHO OFF"] + mount + self.lines + (unmount if self.drives else []) + ["ECHO done > C:\\DONE.TXT",
-                                                                                     finish]
-        return ("\r\n".join(body) + "\r\n").encode("latin-1")
+    def batch(self, backend: "_backends.Backend") -> bytes:
+        # Images go before the scenario's lines, and are let go at the end,
+        # so that DOS writes out all it holds of them.
+        mount = [f"{backend.imgmount} {d} C:\\{name} -t floppy > NUL" for d, name in sorted(self.drives.items())]
+        unmount = ["C:"] + [f"{backend.imgmount} -u {d} > NUL" for d in sorted(self.drives)]
+        return batch_file(["@ECHO OFF"] + mount + self.lines + (unmount if self.drives else [])
+                          + ["ECHO done > C:\\DONE.TXT", backend.finish])
 
-    def stage(self, drive: pathlib.Path, finish: str = "EXIT") -> None:
+    def stage(self, drive: pathlib.Path, backend: "_backends.Backend") -> None:
         """Lays the scenario out in the folder that becomes C:, batch T.BAT included."""
         for name, data in self.program_files().items():
             host_path(drive, name).write_bytes(data)
@@ -202,17 +235,11 @@ class Scenario:
             path = host_path(drive, name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
-        (drive / "T.BAT").write_bytes(self.batch(finish))
+        (drive / "T.BAT").write_bytes(self.batch(backend))
 
     def program_files(self) -> dict[str, bytes]:
-        found = {}
-        for name in self.programs:
-            for folder in (DIST, TESTBIN):
-                path = folder / name
-                if path.exists():
-                    found[name] = path.read_bytes()
-                    break
-        return found
+        """The programs the scenario puts on C:, that the build made."""
+        return {name: data for name in self.programs if (data := program(name)) is not None}
 
     def collect(self, files: dict[str, bytes], backend: str) -> Result:
         """Turns the files a backend read back into a Result."""
@@ -220,9 +247,8 @@ class Scenario:
         assert "DONE.TXT" in files, "the batch did not reach its end"
         status = {}
         for tag, label in self._labels.items():
-            data = files.get(f"ST_{tag}.TXT")
-            assert data is not None, f"no exit status for {label}"
-            status[label] = int(data.split()[0])
+            status[label] = status_of(files.get(f"ST_{tag}.TXT"))
+            assert status[label] is not None, f"no exit status for {label}"
         screens = {}
         for label in self._screens:
             data = files.get(f"{label.upper()}.SCR")
@@ -232,18 +258,11 @@ class Scenario:
 
 
 def backends() -> list[str]:
-    """The backends to run on: KRT_BACKENDS, comma-separated (default dosbox)."""
-    names = os.environ.get("KRT_BACKENDS", "dosbox")
-    return [n.strip() for n in names.split(",") if n.strip()]
+    """The names of the backends to run on (KRT_BACKENDS, see backends.chosen)."""
+    return [b.name for b in _backends.chosen()]
 
 
 def run(scenario: Scenario, backend: str = "dosbox") -> Result:
-    if backend == "dosbox":
-        from . import dosbox
-
-        return dosbox.run(scenario)
-    if backend == "dosboxx":
-        from . import dosboxx
-
-        return dosboxx.run(scenario)
-    raise ValueError(f"unknown backend {backend}")
+    """Runs scenario on the backend of that name."""
+    dos = _backends.get(backend)
+    return scenario.collect(dos.run(scenario), dos.name)

@@ -1,4 +1,4 @@
-"""Backend: DOSBox 0.74 from Debian, started headless as a process.
+"""Runner of DOSBox 0.74 from Debian, started headless as a process.
 
 Each scenario gets its own directory, mounted as C:. Files that must be
 unwritable need an unprivileged DOSBox: as root, permission bits stop
@@ -14,18 +14,12 @@ import shutil
 import subprocess
 import tempfile
 
-from .bench import MACHINE_CONFIG, Result, Scenario, host_path
+from .bench import Hang, Scenario, host_path
 
 NOBODY = 65534
 
-CONFIG = "[sdl]\noutput=surface\n" + MACHINE_CONFIG + "[autoexec]\n"
 
-
-class Hang(AssertionError):
-    pass
-
-
-def run(scenario: Scenario) -> Result:
+def run(scenario: Scenario, backend) -> dict[str, bytes]:
     as_root = os.geteuid() == 0
     with tempfile.TemporaryDirectory(prefix="krt-dosbox-") as tmp:
         top = pathlib.Path(tmp)
@@ -33,9 +27,9 @@ def run(scenario: Scenario) -> Result:
         home = top / "home"
         drive.mkdir()
         home.mkdir()
-        scenario.stage(drive)
+        scenario.stage(drive, backend)
         conf = top / "dosbox.conf"
-        conf.write_text(CONFIG)
+        conf.write_text(backend.config + "[autoexec]\n")
 
         if as_root:
             for path in [top, home, drive, *drive.rglob("*")]:
@@ -63,7 +57,7 @@ def run(scenario: Scenario) -> Result:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            timeout=scenario.timeout, check=False)
         except subprocess.TimeoutExpired as exc:
-            raise Hang(f"DOSBox did not finish within {scenario.timeout} s") from exc
+            raise Hang(f"{backend.title} did not finish within {scenario.timeout} s") from exc
 
         files = {}
         for path in drive.rglob("*"):
@@ -74,7 +68,7 @@ def run(scenario: Scenario) -> Result:
         for path in [drive, *drive.rglob("*")]:
             if path.is_dir():
                 path.chmod(0o755)
-        return scenario.collect(files, "dosbox")
+        return files
 
 
 def available() -> bool:

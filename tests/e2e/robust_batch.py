@@ -14,17 +14,18 @@ from __future__ import annotations
 
 import concurrent.futures
 import dataclasses
-import re
 import time
 import unittest
 
-from . import bench, fat
+from . import backends, bench, fat
 from . import robust_model as model
-from .bench import Scenario, Screen
+from .bench import Scenario, Screen, cfg_seen
 from .fixtures import record
 
-LEVELS = [255, 128, 64, 32, 16] + list(range(12, 0, -1))
 PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE")
+# The keys of the model's files in a case folder: krt.cfg and the score
+# file beside the program, the slots by their own names.
+FOLDER = model.FileKeys()
 
 
 @dataclasses.dataclass
@@ -56,7 +57,13 @@ class Batch:
             self.scenario.dir(d)
         self.scenario.line("SET PATH=C:\\")
         self.cases: list[Case] = []
-        self._exe = self.scenario.program_files()
+
+    @staticmethod
+    def program(name: str) -> bytes:
+        """A program or helper as built, to put where a case needs it."""
+        data = bench.program(name)
+        assert data is not None, f"{name} was not built"
+        return data
 
     def add(self, what: str, command: str, files: dict[str, bytes] | None = None, stdin: bytes | None = b"",
             out: bool = True, screen: bool = False, programs: tuple[str, ...] = PROGRAMS, log: bool = True,
@@ -75,7 +82,7 @@ class Batch:
         s = self.scenario
         place = self.disk or s
         for exe in programs:
-            place.file(f"{folder}\\{exe}", self._exe[exe])
+            place.file(f"{folder}\\{exe}", self.program(exe))
         for name, data in (files or {}).items():
             place.file(f"{folder}\\{name}", data)
         place.dir(folder)
@@ -96,17 +103,11 @@ class Batch:
         lines = ["@ECHO OFF", *(["A:"] if self.disk else []), f"CD \\{folder}", *before]
         if screen:
             lines.append("CLS")
-        lines.append(command)
-        for level in LEVELS:
-            lines.append(f"IF ERRORLEVEL {level} GOTO L{level}")
-        lines += [f"ECHO 0 > C:\\S\\{n:04d}.TXT", "GOTO END"]
-        for level in LEVELS:
-            lines += [f":L{level}", f"ECHO {level} > C:\\S\\{n:04d}.TXT", "GOTO END"]
-        lines.append(":END")
+        lines += bench.ladder(command, "S", f"C:\\S\\{n:04d}.TXT")
         if screen:
             lines.append(f"C:\\SCRDUMP C:\\D\\{n:04d}.SCR")
         lines += ["C:", "CD \\", *after]
-        s.file(f"B\\{n:04d}.BAT", ("\r\n".join(lines) + "\r\n").encode("latin-1"))
+        s.file(f"B\\{n:04d}.BAT", bench.batch_file(lines))
         s.line(f"CALL C:\\B\\{n:04d}.BAT")
         case.folder = folder
         return case
@@ -115,18 +116,14 @@ class Batch:
         start = time.monotonic()
         if self.disk is not None:
             self.scenario.disk("A", self.disk)
-        files = self.result_files = run_scenario(self.scenario, backend())
+        files = self.result_files = run_scenario(self.scenario, backends.only())
         self.seconds = time.monotonic() - start
         for case in self.cases:
-            status = files.get(f"S/{case.n:04d}.TXT")
-            case.status = int(status.split()[0]) if status else None
+            case.status = bench.status_of(files.get(f"S/{case.n:04d}.TXT"))
             case.out = files.get(f"O/{case.n:04d}.TXT")
             dump = files.get(f"D/{case.n:04d}.SCR")
             case.screen = Screen.parse(dump) if dump else None
-            log = files.get(f"L/{case.n:04d}.LOG")
-            if log is not None:
-                text = log.decode("latin-1")
-                case.log = dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
+            case.log = bench.game_log(files.get(f"L/{case.n:04d}.LOG"))
             prefix = case.folder.upper().replace("\\", "/") + "/"
             case.files = {k[len(prefix):].upper(): v for k, v in files.items()
                           if k.upper().startswith(prefix) and k.upper().rsplit("/", 1)[-1] not in PROGRAMS}
@@ -139,28 +136,14 @@ class Batch:
         return self.cases
 
 
-def cfg_seen(log: dict[str, str] | None) -> bytes | None | str:
-    """krt.cfg as the stand-in game found it: bytes, None when missing, or
-    "not run" when the game never ran."""
-    if log is None:
-        return "not run"
-    value = log["cfg"]
-    if value == "missing":
-        return None
-    count, hex_bytes = value.split(":")
-    return bytes.fromhex(hex_bytes)
-
-
-def model_files(files: dict[str, bytes], slot: str | None = None) -> dict[str, bytes]:
-    """A case folder's files under the model's keys: cfg, sco and the slot."""
-    keys = {"KRT.CFG": "cfg", "KRT.SCO": "sco"}
-    return {keys.get(k.upper(), k.upper()): v for k, v in files.items()}
+def model_files(files: dict[str, bytes]) -> dict[str, bytes]:
+    """A case folder's files under the model's keys: cfg, sco and the slots."""
+    return FOLDER.to_model(files)
 
 
 def folder_files(files: dict[str, bytes]) -> dict[str, bytes]:
     """The model's files under the case folder's names."""
-    names = {"cfg": "KRT.CFG", "sco": "KRT.SCO"}
-    return {names.get(k, k): v for k, v in files.items()}
+    return FOLDER.to_folder(files)
 
 
 def tally(cases) -> str:
@@ -171,28 +154,22 @@ def tally(cases) -> str:
     return ", ".join(f"{counts[k]} x {k}" for k in sorted(counts, key=lambda k: (k is None, k)))
 
 
-# DOSBox-X in Node loses more sessions to engine crashes the more programs a
-# session runs: there a batch runs as a chain of short sessions, each one
-# starting from the files the one before left behind.
-CALLS_PER_SESSION = {"dosbox": None, "dosboxx": 8}
 LEFT_BY_BENCH = {"T.BAT", "DONE.TXT"}
 
 
 def backend() -> str:
-    """The one backend bulk runs take (KRT_BACKENDS)."""
-    names = bench.backends()
-    if len(names) != 1:
-        raise unittest.SkipTest("bulk runs take one backend at a time: set KRT_BACKENDS to one")
-    return names[0]
+    """The name of the one backend bulk runs take (KRT_BACKENDS)."""
+    return backends.only().name
 
 
-def run_scenario(scenario: Scenario, backend: str) -> dict[str, bytes]:
+def run_scenario(scenario: Scenario, dos: backends.Backend) -> dict[str, bytes]:
     """Runs a batch's scenario: in each session its other lines (SET, MOUNT),
     then its next CALL lines, in as many sessions as the backend needs; the
-    files left behind."""
-    per = CALLS_PER_SESSION[backend]
+    files left behind. A chain of sessions starts each one from the files
+    the one before left."""
+    per = dos.calls_per_session
     if per is None:
-        return bench.run(scenario, backend).files
+        return bench.run(scenario, dos.name).files
     calls = [line for line in scenario.lines if line.startswith("CALL ")]
     head = [line for line in scenario.lines if not line.startswith("CALL ")]
     files = dict(scenario.files)
@@ -200,7 +177,7 @@ def run_scenario(scenario: Scenario, backend: str) -> dict[str, bytes]:
         part = Scenario(files=files, lines=head + calls[first:first + per], readonly=scenario.readonly,
                         dirs=scenario.dirs, readonly_dirs=scenario.readonly_dirs, programs=scenario.programs,
                         timeout=scenario.timeout, drives=scenario.drives)
-        left = bench.run(part, backend).files
+        left = bench.run(part, dos.name).files
         files = {name: data for name, data in left.items() if name not in LEFT_BY_BENCH}
     return files
 
@@ -223,17 +200,19 @@ class RobustCase(unittest.TestCase):
     def setUpClass(cls):
         backend()
 
-    def assertShell(self, case: Case, exp: model.Outcome, attribute: int = 0x07) -> None:
-        """Status, standard output behind the slot prompt, every file in the
-        case folder, the krt.cfg the game found and, when dumped, the screen
-        (cleared to attribute before the run)."""
+    def assertShell(self, case: Case, exp: model.Outcome, attribute: int = 0x07, keys: model.FileKeys = FOLDER,
+                    out: bool = True) -> None:
+        """Status, standard output behind the slot prompt (unless out is
+        False: it went elsewhere), every file in the case folder (where keys
+        says the model's files lie), the krt.cfg the game found and, when
+        dumped, the screen (cleared to attribute before the run)."""
         what = case.what
         self.assertEqual(case.status, exp.status, what)
-        out = case.text()
-        self.assertTrue(out.startswith("\r\nKRTRUN "), f"{what}: {out[:30]!r}")
-        self.assertIn("(your name): ", out, what)
-        self.assertEqual(out.split("(your name): ", 1)[1], exp.out, what)
-        self.assertEqual(case.files, folder_files(exp.files), what)
+        if out:
+            text = case.text()
+            self.assertTrue(text.startswith("\r\nKRTRUN "), f"{what}: {text[:30]!r}")
+            self.assertEqual(model.after_prompt(text), exp.out, what)
+        self.assertEqual(case.files, keys.to_folder(exp.files), what)
         found = exp.game_found[:128] if isinstance(exp.game_found, bytes) else exp.game_found
         self.assertEqual(cfg_seen(case.log), found, what)
         if case.screen is not None:
@@ -247,13 +226,8 @@ class RobustCase(unittest.TestCase):
         """Status and the whole of standard output; its title's words are free."""
         self.assertEqual(case.status, exp.status, case.what)
         out = case.text()
-        if "<title>" in exp.out:
-            found = re.match(r"\r\n\t\t([^\r\n]*Top Ten[^\r\n]*)\r\n\r\n", out)
-            self.assertIsNotNone(found, f"{case.what}: {out[:60]!r}")
-            exp_out = exp.out.replace("<title>", found.group(1))
-        else:
-            exp_out = exp.out
-        self.assertEqual(out, exp_out, case.what)
+        self.assertEqual(out, model.with_title(exp.out, out), case.what)
 
 
-__all__ = ["Batch", "Case", "RobustCase", "cfg_seen", "model_files", "folder_files", "record", "run_all", "tally"]
+__all__ = ["FOLDER", "Batch", "Case", "RobustCase", "backend", "cfg_seen", "model_files", "folder_files", "record", "run_all",
+           "tally"]

@@ -8,7 +8,8 @@ import random
 import string
 import struct
 
-from .robust_model import COUNTRIES, ENTRY, LEVELS, RECORD
+from . import robust_model as model
+from .robust_model import ENTRY, RECORD
 
 NAME_CHARS = string.ascii_letters + string.digits + " "
 CONTROL = bytes([0x07, 0x08, 0x09, 0x0A, 0x0D, 0x1A, 0x1B, 0xFF])
@@ -31,19 +32,19 @@ def entry_of(rng: random.Random, kind: str) -> bytes:
     if kind == "random":
         return bytes(rng.randrange(256) for _ in range(ENTRY))
     if kind == "nonul":
-        return bytes(rng.randint(0x20, 0xFE) for _ in range(54)) + bytes(
+        return bytes(rng.randint(0x20, 0xFE) for _ in range(model.ENTRY_MEDALS)) + bytes(
             [rng.randrange(256), rng.randrange(256)]) + struct.pack("<h", _score(rng))
-    name = _text(rng, 31)
+    name = _text(rng, model.NAME_FIELD)
     if kind == "control":
         name = bytearray(name)
         for _ in range(rng.randint(1, 3)):
             name[rng.randrange(30)] = rng.choice(CONTROL)
         name = bytes(name)
-    country = rng.choice(COUNTRIES + ["Unknown"]).encode().ljust(13, b"\0")
+    country = rng.choice(model.COUNTRIES + [model.UNKNOWN]).encode()
     lvl = rng.randrange(6)
-    level = (LEVELS[lvl] if lvl < len(LEVELS) else "Unknown").encode().ljust(10, b"\0")
     value = -rng.randint(1, 32768) if kind == "negative" else _score(rng)
-    return name + country + level + bytes([rng.randrange(256), lvl]) + struct.pack("<h", value)
+    return model.pack_entry(name, country, model.level_name(lvl).encode(), rng.randrange(256), lvl,
+                            struct.pack("<h", value))
 
 
 KINDS = ["sane", "sane", "negative", "nonul", "control", "random"]
@@ -54,7 +55,7 @@ def score_file(rng: random.Random, length: int) -> bytes:
     sorted or not, and a partial one of random bytes behind them."""
     entries = [entry_of(rng, rng.choice(KINDS)) for _ in range(length // ENTRY)]
     if rng.random() < 0.5:
-        entries.sort(key=lambda e: -struct.unpack("<h", e[56:58])[0])
+        entries.sort(key=lambda e: -model.score_of(e))
     tail = bytes(rng.randrange(256) for _ in range(length % ENTRY))
     return b"".join(entries) + tail
 
@@ -64,17 +65,19 @@ def current_record(rng: random.Random, listed: bytes) -> bytes:
     a score that is often tied with a listed entry (and then now and then
     its medals, level number and name too), above zero or not."""
     rec = bytearray(rng.randrange(256) for _ in range(RECORD))
+    name = slice(model.CFG_NAME, model.CFG_NAME + model.CFG_NAME_LENGTH)
+    score = slice(model.CFG_SCORE, model.CFG_SCORE + 2)
     if rng.random() < 0.5:
-        rec[12:42] = _text(rng, 31)[:30]
+        rec[name] = _text(rng, model.CFG_NAME_LENGTH + 1)[:model.CFG_NAME_LENGTH]
     whole = [listed[k:k + ENTRY] for k in range(0, min(len(listed), 580) - ENTRY + 1, ENTRY)]
     pick = rng.random()
     if whole and pick < 0.4:
         e = rng.choice(whole)
-        rec[44:46] = e[56:58]
+        rec[score] = e[model.ENTRY_SCORE:]
         if rng.random() < 0.5:
-            rec[48], rec[52] = e[54], e[55]
+            rec[model.CFG_MEDALS], rec[model.CFG_LEVEL] = e[model.ENTRY_MEDALS], e[model.ENTRY_LVL]
         if rng.random() < 0.3:
-            rec[12:42] = e[:30]
+            rec[name] = e[:model.CFG_NAME_LENGTH]
     elif pick < 0.8:
-        rec[44:46] = struct.pack("<h", rng.randint(1, 32767))
+        rec[score] = struct.pack("<h", rng.randint(1, 32767))
     return bytes(rec)

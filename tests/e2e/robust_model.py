@@ -13,16 +13,34 @@ is keyed by (operation, file key, occurrence), for example
 from __future__ import annotations
 
 import dataclasses
+import re
 import struct
 
 RECORD = 65
 ENTRY = 58
 LIST = 10
 
+# The game record in krt.cfg: where the fields the shell reads lie.
+CFG_NAME = 12  # the pilot's name, up to its NUL
+CFG_NAME_LENGTH = 30  # at most this many bytes of it
+CFG_SCORE = 44  # signed 16-bit, little-endian
+CFG_MEDALS = 48
+CFG_COUNTRY = 51
+CFG_LEVEL = 52
+
+# A score entry: three NUL-terminated texts in fields of these widths, then
+# the medals, the level's number and the score (signed 16-bit).
+NAME_FIELD, COUNTRY_FIELD, LEVEL_FIELD = 31, 13, 10
+ENTRY_MEDALS, ENTRY_LVL, ENTRY_SCORE = 54, 55, 56
+
 COUNTRIES = ["Libya", "Vietnam", "East Germany"]
 LEVELS = ["Very Easy", "Easy", "Medium", "Hard", "Very Hard"]
+UNKNOWN = "Unknown"
 HEADER = "    Name                           Country       Level       Score"
-NEW_BEST = "\r\nNew Top Score!!\r\n"
+ROW_WIDTH = 67
+NEW_BEST = "New Top Score!!"
+SLOT_PROMPT = "Enter save filename (your name): "
+KEEP_QUESTION = "Save this game (y/n): "
 
 MESSAGES = {
     1: "Error opening/creating file KRT.CFG\n",
@@ -34,6 +52,8 @@ LAUNCH = {2: "Error finding KRT.EXE\n", 8: "Not enough memory to run KRT.EXE\n"}
 SCORE_WRITE = "Error writing file KRT.SCO scores file.\n"
 REFUSED_TYPES = ("EXE", "COM", "BAT", "SYS")
 VIEWER_ERROR = "Error opening scores file KRT.SCO\n"
+# The viewer's title: its words are the program's own, one line naming the list.
+_TITLE = re.compile(r"\r\n\t\t([^\r\n]*Top Ten[^\r\n]*)\r\n\r\n")
 
 
 def crlf(text: str) -> str:
@@ -41,7 +61,22 @@ def crlf(text: str) -> str:
 
 
 def score_of(entry: bytes) -> int:
-    return struct.unpack("<h", entry[56:58])[0]
+    return struct.unpack_from("<h", entry, ENTRY_SCORE)[0]
+
+
+def pack_entry(name: bytes, country: bytes, level: bytes, medals: int, lvl: int, score: bytes) -> bytes:
+    """A score entry from its fields: the texts cut to their fields' widths
+    and zeros behind them, score as its two bytes."""
+    return (name[:NAME_FIELD].ljust(NAME_FIELD, b"\0") + country[:COUNTRY_FIELD].ljust(COUNTRY_FIELD, b"\0")
+            + level[:LEVEL_FIELD].ljust(LEVEL_FIELD, b"\0") + bytes([medals, lvl]) + score)
+
+
+def country_name(number: int) -> str:
+    return COUNTRIES[number] if number < len(COUNTRIES) else UNKNOWN
+
+
+def level_name(number: int) -> str:
+    return LEVELS[number] if number < len(LEVELS) else UNKNOWN
 
 
 def cstr(raw: bytes, width: int) -> bytes:
@@ -50,22 +85,31 @@ def cstr(raw: bytes, width: int) -> bytes:
     return bytes(b if b >= 32 else ord("?") for b in raw[:width].split(b"\0")[0])
 
 
+def row(i: int, name: str, country: str, level: str, score: int) -> str:
+    """List row i as both programs lay it out (ROW_WIDTH columns), without
+    its line end."""
+    return f"{i:2d}. {name:<30} {country:<12}  {level:<9}   {score:5d} "
+
+
 def row_text(i: int, entry: bytes) -> str:
-    name = cstr(entry[0:31], 30).decode("latin-1")
-    country = cstr(entry[31:44], 12).decode("latin-1")
-    level = cstr(entry[44:54], 9).decode("latin-1")
-    return f"{i:2d}. {name:<30} {country:<12}  {level:<9}   {score_of(entry):5d} "
+    """Entry as list row i: each text up to its column's width."""
+    name = cstr(entry[0:NAME_FIELD], 30).decode("latin-1")
+    country = cstr(entry[NAME_FIELD:NAME_FIELD + COUNTRY_FIELD], 12).decode("latin-1")
+    level = cstr(entry[NAME_FIELD + COUNTRY_FIELD:ENTRY_MEDALS], 9).decode("latin-1")
+    return row(i, name, country, level, score_of(entry))
+
+
+def shown_rows(data: bytes) -> list[str]:
+    """The rows both programs show for a score file: its whole entries, at most ten."""
+    return [row_text(i + 1, data[i * ENTRY:(i + 1) * ENTRY]) for i in range(min(len(data) // ENTRY, LIST))]
 
 
 def convert(record: bytes) -> bytes:
     """The game record as a score entry."""
-    name = record[12:42].split(b"\0")[0]
-    country = record[51]
-    lvl = record[52]
-    ctext = COUNTRIES[country] if country < len(COUNTRIES) else "Unknown"
-    ltext = LEVELS[lvl] if lvl < len(LEVELS) else "Unknown"
-    return (name.ljust(31, b"\0") + ctext.encode().ljust(13, b"\0") + ltext.encode().ljust(10, b"\0")
-            + bytes([record[48], lvl]) + record[44:46])
+    name = record[CFG_NAME:CFG_NAME + CFG_NAME_LENGTH].split(b"\0")[0]
+    lvl = record[CFG_LEVEL]
+    return pack_entry(name, country_name(record[CFG_COUNTRY]).encode(), level_name(lvl).encode(),
+                      record[CFG_MEDALS], lvl, record[CFG_SCORE:CFG_SCORE + 2])
 
 
 def rank(table: list[bytes], count: int, current: bytes) -> tuple[int, list[bytes], int]:
@@ -73,7 +117,7 @@ def rank(table: list[bytes], count: int, current: bytes) -> tuple[int, list[byte
     behind, entry 0 unused); returns the position, the table and the count."""
     t = [current] + [e for e in table[1:LIST + 1]] + [bytes(ENTRY)]
     cur_score = score_of(current)
-    name = current[:31].split(b"\0")[0] + b"\0"
+    name = current[:NAME_FIELD].split(b"\0")[0] + b"\0"
     i = 1
     while score_of(t[i]) > cur_score:
         i += 1
@@ -81,7 +125,7 @@ def rank(table: list[bytes], count: int, current: bytes) -> tuple[int, list[byte
         if t[i][:len(name)] == name:
             i = LIST + 1
             break
-        if t[i][54] > current[54] or t[i][55] > current[55]:
+        if t[i][ENTRY_MEDALS] > current[ENTRY_MEDALS] or t[i][ENTRY_LVL] > current[ENTRY_LVL]:
             i += 1
         else:
             break
@@ -291,7 +335,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
         table += [bytes(ENTRY)] * (LIST + 2 - len(table))
         answer = ord("y")
         if sf:
-            run.print("\nSave this game (y/n): ")
+            run.print("\n" + KEEP_QUESTION)
             code = rest[0] if rest else 0
             if ord("A") <= code <= ord("Z"):
                 code += 32
@@ -351,6 +395,74 @@ def viewer(files: dict[str, bytes], faults: dict | None = None, name: str = "KRT
     return Outcome(0, crlf(out), rows, False, run.files)
 
 
+def viewer_title(out: str) -> str | None:
+    """The title line the viewer's output starts with, or None."""
+    found = _TITLE.match(out)
+    return found.group(1) if found else None
+
+
+def with_title(expected: str, out: str) -> str:
+    """A viewer outcome's output with the title the program printed in out
+    put in for "<title>"; unchanged when the outcome has no title. out must
+    have one: a line of its own naming the Top Ten."""
+    if "<title>" not in expected:
+        return expected
+    title = viewer_title(out)
+    assert title is not None, f"no title line: {out[:60]!r}"
+    return expected.replace("<title>", title)
+
+
+def after_prompt(out: str) -> str:
+    """The shell's standard output from the slot prompt's end on: what
+    Outcome.out holds for the shell."""
+    assert SLOT_PROMPT in out, f"no slot prompt: {out[:80]!r}"
+    return out.split(SLOT_PROMPT, 1)[1]
+
+
+@dataclasses.dataclass(frozen=True)
+class FileKeys:
+    """Where the model's files lie in a folder: krt.cfg and the score file by
+    their paths there, every other file (a slot) under its own name below
+    slots. Paths take / or \\; with fold, names are DOS's, whose case does not
+    count: they come out in capitals."""
+
+    cfg: str = "KRT.CFG"
+    sco: str = "KRT.SCO"
+    slots: str = ""
+    fold: bool = True
+
+    def _norm(self, path: str) -> str:
+        path = path.replace("\\", "/")
+        return path.upper() if self.fold else path
+
+    def key(self, path: str) -> str:
+        """The model's key for a file in the folder."""
+        name = self._norm(path)
+        if name == self._norm(self.cfg):
+            return "cfg"
+        if name == self._norm(self.sco):
+            return "sco"
+        prefix = self._norm(self.slots)
+        return name[len(prefix):] if prefix and name.startswith(prefix) else name
+
+    def path(self, key: str) -> str:
+        """Where the file of a model key lies in the folder."""
+        if key in ("cfg", "sco"):
+            return self._norm(getattr(self, key))
+        return self._norm(self.slots + key)
+
+    def to_model(self, files: dict[str, bytes]) -> dict[str, bytes]:
+        return {self.key(name): data for name, data in files.items()}
+
+    def to_folder(self, files: dict[str, bytes]) -> dict[str, bytes]:
+        return {self.path(key): data for key, data in files.items()}
+
+
+def command_words(words: dict[str, str]) -> str:
+    """The stand-in game's command words (key=value) for standin_game's words."""
+    return " ".join(f"{k}={v}" for k, v in words.items())
+
+
 class Screen:
     """The text screen as the shell's direct console output leaves it:
     CR to column 0, LF down a row, wrap at the last column, scroll at row 24."""
@@ -382,7 +494,7 @@ class Screen:
         """Writes the list rows of a shell outcome as the shell does."""
         normal, high = attribute & 0xF7, attribute | 0x08
         if outcome.new_best:
-            self.put(NEW_BEST, high)
+            self.put("\r\n" + NEW_BEST + "\r\n", high)
         for text, bright in outcome.rows:
             self.put(text + "\r\n", high if bright else normal)
         return self
@@ -394,17 +506,18 @@ def game_record(found: bytes | None, words: dict[str, str]) -> bytes | None:
     bytes of it (65 unless told, at most 80); None for write=keep."""
     record = bytearray(80)
     if found is None:
-        record[12:18] = b"Rookie"
-        record[52] = 1
+        record[CFG_NAME:CFG_NAME + 6] = b"Rookie"
+        record[CFG_LEVEL] = 1
     else:
         record[:min(len(found), RECORD)] = found[:RECORD]
     for key, value in words.items():
         if key == "name":
-            record[12:42] = value.replace("_", " ").encode("latin-1")[:30].ljust(30, b"\0")
+            text = value.replace("_", " ").encode("latin-1")
+            record[CFG_NAME:CFG_NAME + CFG_NAME_LENGTH] = text[:CFG_NAME_LENGTH].ljust(CFG_NAME_LENGTH, b"\0")
         elif key == "score":
-            record[44:46] = struct.pack("<H", int(value) & 0xFFFF)
+            struct.pack_into("<H", record, CFG_SCORE, int(value) & 0xFFFF)
         elif key in ("medals", "country", "level"):
-            record[{"medals": 48, "country": 51, "level": 52}[key]] = int(value) & 0xFF
+            record[{"medals": CFG_MEDALS, "country": CFG_COUNTRY, "level": CFG_LEVEL}[key]] = int(value) & 0xFF
     write = words.get("write", str(RECORD))
     return None if write == "keep" else bytes(record[:min(int(write), 80)])
 

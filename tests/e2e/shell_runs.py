@@ -1,15 +1,16 @@
 """Helpers for the tests that run the shell and the viewer: a run in a
-directory of its own, the stand-in game's log, the list on the text screen."""
+directory of its own, the list on the text screen and in redirected output."""
 
 from __future__ import annotations
 
+from . import bench
+from . import robust_model as model
 from .base import DosTestCase
-from .bench import Result, Scenario, Screen
-from .fixtures import HEADER
+from .bench import Scenario, Screen
+from .robust_model import HEADER, NEW_BEST, ROW_WIDTH
 
-ROW_WIDTH = 67
-NEW_BEST = "New Top Score!!"
-KEEP_PROMPT = "\r\nSave this game (y/n): "
+# The keep question as it follows the slot prompt's line on standard output.
+KEEP_PROMPT = "\r\n" + model.KEEP_QUESTION
 
 
 def in_dir(s: Scenario, folder: str, command: str, label: str, files: dict[str, bytes] | None = None,
@@ -18,7 +19,7 @@ def in_dir(s: Scenario, folder: str, command: str, label: str, files: dict[str, 
     the shell, so the score file, krt.cfg and the slots are the folder's alone.
     The game is found along PATH. With screen, the screen is cleared first and
     dumped under label afterwards."""
-    s.file(f"{folder}\\KRTRUN.EXE", s.program_files()["KRTRUN.EXE"])
+    s.file(f"{folder}\\KRTRUN.EXE", bench.program("KRTRUN.EXE"))
     for name, data in (files or {}).items():
         s.file(f"{folder}\\{name}", data)
     s.line("SET PATH=C:\\")
@@ -31,32 +32,12 @@ def in_dir(s: Scenario, folder: str, command: str, label: str, files: dict[str, 
     return s.line("CD \\")
 
 
-def game_log(result: Result, name: str = "KRT.LOG") -> dict[str, str] | None:
-    """The key=value lines the stand-in game logged, or None if it never ran."""
-    data = result.file(name)
-    if data is None:
-        return None
-    text = data.decode("latin-1")
-    return dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
-
-
-def cfg_seen(log: dict[str, str]) -> bytes | None:
-    """The krt.cfg the game found as it started, or None when there was none."""
-    value = log["cfg"]
-    if value == "missing":
-        return None
-    count, hex_bytes = value.split(":")
-    data = bytes.fromhex(hex_bytes)
-    assert len(data) == int(count)
-    return data
-
-
 def after_prompt(out: str) -> str:
     """What the shell wrote to standard output after the keep question's answer
     (or after the slot prompt, when no question was asked)."""
     if KEEP_PROMPT in out:
         return out.split(KEEP_PROMPT, 1)[1].split("\r\n", 1)[1]
-    return out.split("(your name): ", 1)[1]
+    return model.after_prompt(out)
 
 
 class ShellCase(DosTestCase):

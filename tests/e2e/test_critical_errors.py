@@ -16,7 +16,6 @@ from . import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record
-from .shell_runs import game_log
 
 HELPERS = ("CRITERR.EXE", "VECTORS.EXE", "SPY21.EXE")
 # AH as DOS sets it: bit 3 Fail allowed, bit 4 Retry, bit 5 Ignore; bit 0 a
@@ -24,6 +23,7 @@ HELPERS = ("CRITERR.EXE", "VECTORS.EXE", "SPY21.EXE")
 KINDS = (0x00, 0x01, 0x06, 0x80)
 AH_VALUES = [allowed | kind for allowed in range(0, 0x40, 0x08) for kind in KINDS]
 FAIL, IGNORE = 3, 0
+CWD = model.FileKeys()
 
 
 def answer(ah: int) -> int:
@@ -93,7 +93,7 @@ class CriticalErrorHandler(DosTestCase):
             # DOS's again after each program, and the game was given it.
             for name in ("AFTERRUN.TXT", "AFTERTOP.TXT", "AFTERBAD.TXT"):
                 self.assertEqual(vector(r.text(name)), prompt, name)
-            self.assertEqual(tuple(int(x, 16) for x in game_log(r)["int24"].split(":")), prompt)
+            self.assertEqual(tuple(int(x, 16) for x in r.game_log()["int24"].split(":")), prompt)
             # What was in force as each program started the next or ended:
             # the prompt's ("dos"), or the program's own, in its own segment.
             seen = []
@@ -182,16 +182,15 @@ class FailingDisk(DosTestCase):
             a = r.disk("A")
             for k, (what, how, sco, on_a, files, typed, faults) in enumerate(self.CASES):
                 with self.subTest(what):
-                    start = {"sco": sco} if sco is not None else {}
-                    start.update({("cfg" if n == "KRT.CFG" else n): v for n, v in files.items()})
+                    # The list on A:, the rest in the current directory.
+                    start = {**CWD.to_model(files), **({"sco": sco} if sco is not None else {})}
                     exp = model.shell(start, typed, model.standin_game(self.GAME), faults=faults,
                                       slot_key=lambda t: t.decode())
                     self.assertEqual(r.status[what], exp.status)
-                    self.assertEqual(r.text(f"O{k}.TXT").split("(your name): ", 1)[1], exp.out)
+                    self.assertEqual(model.after_prompt(r.text(f"O{k}.TXT")), exp.out)
                     here = a.under(f"W{k}") if on_a else {n.split("/", 1)[1]: v for n, v in r.files.items()
                                                          if n.startswith(f"W{k}/")}
-                    self.assertEqual(here, {("KRT.CFG" if n == "cfg" else n): v for n, v in exp.files.items()
-                                            if n != "sco"})
+                    self.assertEqual(here, CWD.to_folder({n: v for n, v in exp.files.items() if n != "sco"}))
                     # What a write-protected disk refused is not on it; a close
                     # fails only after the write went through.
                     self.assertEqual(a.files.get(f"P{k}/KRT.SCO"), exp.files.get("sco") if how == "close" else sco)

@@ -7,8 +7,9 @@ from __future__ import annotations
 import unittest
 
 from .base import Scenario
-from .fixtures import HEADER, entry, row, shown_rows
-from .shell_runs import KEEP_PROMPT, NEW_BEST, ROW_WIDTH, ShellCase
+from .fixtures import entry
+from .robust_model import HEADER, NEW_BEST, ROW_WIDTH, row, shown_rows
+from .shell_runs import KEEP_PROMPT, ShellCase
 
 A900 = entry("Alpha", 900)
 B800 = entry("Bravo", 800)
@@ -20,70 +21,86 @@ AFTER_BEST = ZED + b"".join(FULL[:9])
 
 
 class Columns(ShellCase):
-    """The row model that every screen and file comparison here uses, pinned
-    to its columns; the DOS runs below show this row 10 on the screen."""
+    """Both programs lay a row out in the same columns, under the header's
+    words: the widest texts and a score of 7, on row 10, shift nothing. The
+    row model every other comparison here uses is held to the same."""
+
+    WIDEST = "10. ABCDEFGHIJKLMNOPQRSTUVWXYZ1234 East Germany  Very Hard       7 "
 
     def test_rows_fill_their_columns(self):
-        # The widest texts and a score of 7, on row 10: nothing shifts.
-        text = shown_rows(AFTER_BEST)[9]
-        self.assertEqual(text, row(10, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "East Germany", "Very Hard", 7))
-        self.assertEqual(len(text), ROW_WIDTH)
-        self.assertEqual((text[:4], text[4:34], text[34], text[35:47]),
-                         ("10. ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", " ", "East Germany"))
-        self.assertEqual((text[47:49], text[49:58], text[58:61], text[61:66], text[66]),
-                         ("  ", "Very Hard", "   ", "    7", " "))
-        for word, col in (("Name", 4), ("Country", 35), ("Level", 49), ("Score", 61)):
-            self.assertEqual(HEADER.index(word), col)
+        def build():
+            s = Scenario().file("KRT.SCO", b"".join(FULL)).file("IN.TXT", "\r\n")
+            s.line("CLS")
+            s.run("KRTRUN name=Zed score=5000 < IN.TXT > OUT.TXT", "shell")
+            s.screen("shell")
+            return s.run("KRTTOP > TOP.TXT", "viewer")
+
+        def check(r):
+            self.assertEqual(r.status, {"shell": 0, "viewer": 0})
+            screen = r.screens["shell"]
+            at = screen.find_row("10. ")
+            self.assertGreaterEqual(at, 0, "\n".join(screen.lines()))
+            on_screen = "".join(screen.char(at, c) for c in range(ROW_WIDTH))
+            listed = [line for line in r.text("TOP.TXT").split("\r\n") if line.startswith("10. ")]
+            self.assertEqual(listed, [self.WIDEST])
+            for text in (on_screen, listed[0]):
+                self.assertEqual((text[:4], text[4:34], text[34], text[35:47]),
+                                 ("10. ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", " ", "East Germany"))
+                self.assertEqual((text[47:49], text[49:58], text[58:61], text[61:66], text[66]),
+                                 ("  ", "Very Hard", "   ", "    7", " "))
+            # Nothing of the row past its last column.
+            self.assertEqual(screen.row_text(at), self.WIDEST.rstrip())
+            self.assertEqual(shown_rows(AFTER_BEST)[9], self.WIDEST)
+            for out in (r.text("OUT.TXT"), r.text("TOP.TXT")):
+                self.assertIn("\r\n" + HEADER + "\r\n", out)
+            for word, col in (("Name", 4), ("Country", 35), ("Level", 49), ("Score", 61)):
+                self.assertEqual(HEADER.index(word), col)
+
+        self.on_each_backend(build, check)
 
 
 class OnTheConsole(ShellCase):
-    """Standard output on the screen too: prompt, header, rows, closing line feed."""
+    """Standard output on the screen too: the answer, the new-best line, the
+    header, the rows, the closing line feed, then the cursor."""
 
-    def test_list_follows_the_keep_question(self):
-        def build():
-            s = Scenario().file("KRT.SCO", A900 + B800)
+    QUESTION = "Save this game (y/n): y"
+    CASES = [
+        # (what, the list before, the game's words, the list after, the new
+        #  entry's position, whether the list reaches the bottom row)
+        ("the list follows the keep question", A900 + B800, "name=Dan score=850",
+         A900 + entry("Dan", 850, 0, 1) + B800, 2, False),
+        ("a new best on a full list scrolls the screen", b"".join(FULL), "name=Zed score=5000", AFTER_BEST, 1, True),
+    ]
+
+    def test_list_after_the_answer(self):
+        def build(case):
+            _what, before, words, *_ = case
+            s = Scenario().file("KRT.SCO", before)
             s.line("CLS")
             s.keys("ANNA~y")
-            s.run("KRTRUN name=Dan score=850")
+            s.run(f"KRTRUN {words}", "krtrun")
             return s.screen("end")
 
-        def check(r):
+        def check(r, case):
+            _what, _before, _words, after, position, bottom = case
+            self.assertEqual(r.status["krtrun"], 0)
+            self.assertEqual(r.file("KRT.SCO"), after)
             screen = r.screens["end"]
-            q = screen.find_row("Save this game (y/n): y")
+            q = screen.find_row(self.QUESTION)
             self.assertGreater(q, 0)
-            self.assertEqual(screen.lines()[q:q + 4], ["Save this game (y/n): y", "", HEADER, ""])
-            rows = shown_rows(A900 + entry("Dan", 850, 0, 1) + B800)
-            self.assertListOnScreen(screen, q + 4, rows, 2)
-            self.assertNewBest(screen, 0, False)
-            # The closing line feed, then the cursor below it.
-            self.assertEqual(screen.row_text(q + 7), "")
-            self.assertEqual(screen.cursor, (q + 8, 0))
-            self.assertEqual(r.status["run1"], 0)
+            best = [NEW_BEST, ""] if position == 1 else []
+            rows = shown_rows(after)
+            lines = [self.QUESTION, ""] + best + [HEADER, ""] + [t.rstrip() for t in rows] + [""]
+            self.assertEqual(screen.lines()[q:q + len(lines)], lines)
+            self.assertNewBest(screen, q + 1, position == 1)
+            self.assertListOnScreen(screen, q + 4 + len(best), rows, position)
+            # The closing line feed, then the cursor below it: on the bottom
+            # row when the list pushed everything up to it.
+            self.assertEqual(screen.cursor, (q + len(lines), 0))
+            self.assertEqual(screen.row_text(q + len(lines)), "")
+            self.assertEqual(q + len(lines) == 24, bottom)
 
-        self.on_each_backend(build, check)
-
-    def test_new_best_on_a_full_list_scrolls_the_screen(self):
-        def build():
-            s = Scenario().file("KRT.SCO", b"".join(FULL))
-            s.line("CLS")
-            s.keys("ANNA~y")
-            s.run("KRTRUN name=Zed score=5000")
-            return s.screen("end")
-
-        def check(r):
-            screen = r.screens["end"]
-            n = screen.find_row(NEW_BEST)
-            self.assertGreater(n, 0)
-            self.assertEqual(screen.lines()[n - 2:n + 4],
-                             ["Save this game (y/n): y", "", NEW_BEST, "", HEADER, ""])
-            self.assertNewBest(screen, n - 1, True)
-            self.assertListOnScreen(screen, n + 4, shown_rows(AFTER_BEST), 1)
-            # The rows and the closing line feed pushed everything up to the bottom.
-            self.assertEqual(n + 4 + 9, 22)
-            self.assertEqual(screen.lines()[23:], ["", ""])
-            self.assertEqual(screen.cursor, (24, 0))
-
-        self.on_each_backend(build, check)
+        self.on_each_case(self.CASES, build, check)
 
 
 class Redirected(ShellCase):
@@ -109,86 +126,60 @@ class Redirected(ShellCase):
         self.on_each_backend(build, check)
 
 
-class StartAttribute(ShellCase):
+class ScreenAtStart(ShellCase):
     """The attribute under the cursor at start, blink cleared, gives the rows'
-    colours; only the intensity changes."""
+    colours, only the intensity changes, whatever the game leaves; a graphics
+    screen is switched to text first; a row on the bottom row scrolls the
+    screen. Redirected output: the screen holds only the new-best line and
+    the rows."""
 
     CASES = [
-        # (VIDEO words, first row of the output, normal, high)
-        ("fill=17", 0, 0x17, 0x1F),
-        ("fill=1F", 0, 0x17, 0x1F),
-        ("fill=87", 0, 0x07, 0x0F),
-        ("fill=07 at=3,0 put=9E", 3, 0x16, 0x1E),
+        # (what, VIDEO words, the game's words, the list before, the list after,
+        #  its first row on the screen, the normal attribute, the highlighted position,
+        #  rows wholly in an attribute of their own)
+        ("blue", "fill=17", "name=Zed score=1000", A900 + B800, entry("Zed", 1000, 0, 1) + A900 + B800,
+         0, 0x17, 1, {}),
+        ("bright blue", "fill=1F", "name=Zed score=1000", A900 + B800, entry("Zed", 1000, 0, 1) + A900 + B800,
+         0, 0x17, 1, {}),
+        ("blinking grey", "fill=87", "name=Zed score=1000", A900 + B800, entry("Zed", 1000, 0, 1) + A900 + B800,
+         0, 0x07, 1, {}),
+        ("the cursor's cell, not the screen's", "fill=07 at=3,0 put=9E", "name=Zed score=1000", A900 + B800,
+         entry("Zed", 1000, 0, 1) + A900 + B800, 3, 0x16, 1, {}),
+        # The game clears the screen in yellow on red (0x4E) and leaves it so.
+        ("the game's colours are not taken", "fill=17", "name=Zed score=1000 paint=78", A900 + B800,
+         entry("Zed", 1000, 0, 1) + A900 + B800, 0, 0x17, 1, {24: 0x4E}),
+        ("a graphics screen", "mode=13", "name=Dan score=850", A900 + B800, A900 + entry("Dan", 850, 0, 1) + B800,
+         0, 0x07, 2, {}),
+        # Alpha is written on row 23, Dan on row 24; Dan's line feed scrolls
+        # and frees a row in Dan's attribute.
+        ("the bottom row", "fill=17 at=23,0", "name=Dan score=850", A900, A900 + entry("Dan", 850, 0, 1),
+         22, 0x17, 2, {24: 0x1F, 21: 0x17}),
     ]
 
     def test_rows_keep_the_start_colours(self):
-        for words, top, normal, high in self.CASES:
-            with self.subTest(words):
-                def build(words=words):
-                    s = Scenario().file("KRT.SCO", A900 + B800).file("IN.TXT", "\r\n")
-                    s.line(f"VIDEO {words}")
-                    s.run("KRTRUN name=Zed score=1000 < IN.TXT > OUT.TXT")
-                    return s.screen("end")
-
-                def check(r, top=top, normal=normal):
-                    screen = r.screens["end"]
-                    first = self.assertNewBest(screen, top, True, normal)
-                    rows = shown_rows(entry("Zed", 1000, 0, 1) + A900 + B800)
-                    self.assertListOnScreen(screen, first, rows, 1, normal)
-
-                self.on_each_backend(build, check)
-
-    def test_colours_the_game_leaves_are_not_taken(self):
-        def build():
-            s = Scenario().file("KRT.SCO", A900 + B800).file("IN.TXT", "\r\n")
-            s.line("VIDEO fill=17")
-            # The game clears the screen in yellow on red (0x4E) and leaves it so.
-            s.run("KRTRUN name=Zed score=1000 paint=78 < IN.TXT > OUT.TXT")
+        def build(case):
+            _what, video, words, before, *_ = case
+            s = Scenario().file("KRT.SCO", before).file("IN.TXT", "\r\n")
+            s.line(f"VIDEO {video}")
+            s.run(f"KRTRUN {words} < IN.TXT > OUT.TXT", "krtrun")
             return s.screen("end")
 
-        def check(r):
-            screen = r.screens["end"]
-            first = self.assertNewBest(screen, 0, True, 0x17)
-            self.assertListOnScreen(screen, first, shown_rows(entry("Zed", 1000, 0, 1) + A900 + B800), 1, 0x17)
-            self.assertEqual(screen.attr(24, 0), 0x4E, "the game did not paint the screen")
-
-        self.on_each_backend(build, check)
-
-    def test_graphics_screen_is_switched_to_text(self):
-        def build():
-            s = Scenario().file("KRT.SCO", A900 + B800).file("IN.TXT", "\r\n")
-            s.line("VIDEO mode=13")
-            s.run("KRTRUN name=Dan score=850 < IN.TXT > OUT.TXT")
-            return s.screen("end")
-
-        def check(r):
+        def check(r, case):
+            _what, _video, _words, _before, after, top, normal, position, own = case
+            self.assertEqual(r.status["krtrun"], 0)
+            self.assertEqual(r.file("KRT.SCO"), after)
             screen = r.screens["end"]
             self.assertEqual((screen.mode, screen.columns), (3, 80))
-            self.assertListOnScreen(screen, 0, shown_rows(A900 + entry("Dan", 850, 0, 1) + B800), 2)
-            self.assertEqual(screen.lines()[3:], [""] * 22)
-            self.assertEqual(r.status["run1"], 0)
+            first = self.assertNewBest(screen, top, position == 1, normal)
+            rows = shown_rows(after)
+            self.assertListOnScreen(screen, first, rows, position, normal)
+            shown = set(range(top, first + len(rows)))
+            self.assertEqual([screen.row_text(k) for k in range(25) if k not in shown], [""] * (25 - len(shown)))
+            self.assertEqual(screen.cursor, (min(first + len(rows), 24), 0))
+            for k, attribute in own.items():
+                self.assertEqual({screen.attr(k, c) for c in range(80)}, {attribute}, f"row {k}")
 
-        self.on_each_backend(build, check)
-
-
-class BottomRow(ShellCase):
-    def test_row_on_the_bottom_row_scrolls_and_frees_a_row_in_its_attribute(self):
-        def build():
-            s = Scenario().file("KRT.SCO", A900).file("IN.TXT", "\r\n")
-            s.line("VIDEO fill=17 at=23,0")
-            s.run("KRTRUN name=Dan score=850 < IN.TXT > OUT.TXT")
-            return s.screen("end")
-
-        def check(r):
-            screen = r.screens["end"]
-            # Alpha was written on row 23, Dan on row 24; Dan's line feed scrolled.
-            self.assertListOnScreen(screen, 22, shown_rows(A900 + entry("Dan", 850, 0, 1)), 2, 0x17)
-            self.assertEqual(screen.row_text(24), "")
-            self.assertEqual({screen.attr(24, c) for c in range(80)}, {0x1F})
-            self.assertEqual({screen.attr(21, c) for c in range(80)}, {0x17})
-            self.assertEqual(screen.cursor, (24, 0))
-
-        self.on_each_backend(build, check)
+        self.on_each_case(self.CASES, build, check, workers=2)
 
 
 class DamagedFields(ShellCase):

@@ -5,10 +5,8 @@ that the next player's name comes through as typed."""
 
 from __future__ import annotations
 
-import concurrent.futures
 import unittest
 
-from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import entries, entry
 
@@ -31,12 +29,7 @@ class ExtendedKeyAtTheQuestion(DosTestCase):
         return s.screen("second")
 
     def test_counts_as_no_and_leaves_nothing_behind(self):
-        for backend in bench.backends():
-            with concurrent.futures.ThreadPoolExecutor(4) as pool:
-                runs = [pool.submit(bench.run, self.build(scan), backend) for _key, scan in KEYS]
-                for (key, _scan), run in zip(KEYS, runs):
-                    with self.subTest(backend=backend, key=key):
-                        self.check(run.result())
+        self.on_each_case(KEYS, lambda key: self.build(key[1]), lambda r, _key: self.check(r), workers=4)
 
     def check(self, r) -> None:
         self.assertEqual(r.status, {"with the key": 0, "next player": 0})

@@ -5,9 +5,10 @@ from __future__ import annotations
 
 import unittest
 
+from . import bench
 from .base import Scenario
 from .fixtures import entry, record
-from .shell_runs import KEEP_PROMPT, ShellCase, game_log
+from .shell_runs import KEEP_PROMPT, ShellCase
 
 SLOT = record("Anna", score=120, medals=2)
 OLD = record("Old", score=3)
@@ -34,7 +35,7 @@ class GameRecordUnwritable(FailureCase):
 
         def check(r):
             self.assertFailed(r, 1, "Error opening/creating file KRT.CFG")
-            self.assertIsNone(game_log(r), "the game was started")
+            self.assertIsNone(r.game_log(), "the game was started")
             self.assertEqual((r.file("ANNA"), r.file("KRT.CFG")), (SLOT, OLD))
             self.assertIsNone(r.file("KRT.SCO"))
 
@@ -47,7 +48,7 @@ class GameRecordUnwritable(FailureCase):
 
         def check(r):
             self.assertFailed(r, 1, "Error opening/creating file KRT.CFG")
-            self.assertIsNotNone(game_log(r))
+            self.assertIsNotNone(r.game_log())
             self.assertEqual(r.file("KRT.CFG"), OLD)
             self.assertEqual(r.file("KRT.SCO"), b"")
 
@@ -70,7 +71,7 @@ class ScoreFileUnusable(FailureCase):
             with self.subTest(what):
                 def build(name=name, ro_file=ro_file, ro_dir=ro_dir):
                     s = Scenario(programs=("KRT.EXE",))
-                    s.file("GAMES\\KRTRUN.EXE", Scenario().program_files()["KRTRUN.EXE"])
+                    s.file("GAMES\\KRTRUN.EXE", bench.program("KRTRUN.EXE"))
                     if ro_file:
                         s.file("GAMES\\KRT.SCO", A900, readonly=True)
                     s.dir("GAMES", readonly=ro_dir)
@@ -116,7 +117,7 @@ class SlotUnusable(FailureCase):
         for n, name in enumerate(names):
             with self.subTest(name=name):
                 self.assertFailed(r, 4, f"Error opening/creating {name} save file.", f"OUT{n}.TXT", f"run{n}")
-        self.assertIsNone(game_log(r), "the game was started")
+        self.assertIsNone(r.game_log(), "the game was started")
         self.assertEqual((r.file("KRT.CFG"), r.file("RO")), (OLD, SLOT))
         self.assertEqual(sorted(n for n in r.files if n.startswith("LOCKED/")), [])
 

@@ -10,10 +10,10 @@ from __future__ import annotations
 
 import unittest
 
-from . import fat
+from . import backends, fat
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, backend, model_files, run_all, tally
+from .robust_batch import FOLDER, Batch, RobustCase, model_files, run_all, tally
 
 CFG = record("Old", score=7) + b"c" * 5
 # A pilot who has just scored 1000: a new best in any of these lists.
@@ -38,10 +38,11 @@ class FullDisk(RobustCase):
     file's clusters when a program creates it anew over the old one (which the
     programs never do, but the game would), and reports a write into a file
     that has no cluster yet as whole while it writes nothing: the cases that
-    need such a write to fail run on DOSBox-X alone."""
+    need such a write to fail run only on a DOS whose FAT driver reports a
+    full disk as DOS does (Backend.fat_full_disk)."""
 
     CASES = [
-        # (what, files in the folder, standard input, the game's words, runs on DOSBox 0.74)
+        # (what, files in the folder, standard input, the game's words, runs on every DOS)
         ("8 entries, a new best kept", {"KRT.SCO": scores(8), "KRT.CFG": CFG_KEPT}, b"\r\n", KEEP, True),
         ("9 entries, a new best kept", {"KRT.SCO": scores(9), "KRT.CFG": CFG_KEPT}, b"\r\n", KEEP, True),
         ("10 entries, a new best kept", {"KRT.SCO": scores(10), "KRT.CFG": CFG_KEPT}, b"\r\n", KEEP, True),
@@ -58,17 +59,17 @@ class FullDisk(RobustCase):
     def test_a_full_floppy(self):
         # One image each, every cluster taken once the case's files are on it.
         plan = []
-        for what, files, typed, words, on_074 in self.CASES:
-            if backend() == "dosbox" and not on_074:
+        for what, files, typed, words, everywhere in self.CASES:
+            if not (everywhere or backends.only().fat_full_disk):
                 continue
             b = Batch(disk=fat.Disk(free=0))
-            command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in words.items())
+            command = "KRTRUN " + model.command_words(words)
             plan.append((files, typed, words, b, b.add(what, command, files, stdin=typed, screen=True,
                                                         programs=("KRTRUN.EXE",))))
         seconds = run_all([p[3] for p in plan])
         for files, typed, words, b, case in plan:
             with self.subTest(case.what):
-                start = model_files({**files, "KRTRUN.EXE": b._exe["KRTRUN.EXE"]})
+                start = model_files({**files, "KRTRUN.EXE": b.program("KRTRUN.EXE")})
                 exp = model.shell(start, typed, model.standin_game(words), media=model.Media(cluster=CLUSTER),
                                   slot_key=lambda t: t.decode())
                 self.assertShell(case, exp)
@@ -106,7 +107,7 @@ class ReadOnly(RobustCase):
         plan = []
         for what, extra, readonly, typed, words in self.CASES:
             files = {"KRT.CFG": CFG, "KRT.SCO": self.LIST, **extra}
-            command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in words.items())
+            command = "KRTRUN " + model.command_words(words)
             case = b.add(what, command, files, stdin=typed, programs=programs)
             b.disk.readonly |= {f"{case.folder}\\{name}" for name in readonly}
             plan.append((files, readonly, typed, words, case))
@@ -116,16 +117,15 @@ class ReadOnly(RobustCase):
         b.run()
         for files, readonly, typed, words, case in plan:
             with self.subTest(case.what):
-                start = model_files({**files, **{name: b._exe[name] for name in programs}})
-                keys = {"KRT.CFG": "cfg", "KRT.SCO": "sco"}
-                media = model.Media(refuse=frozenset(keys.get(n, n) for n in readonly))
+                start = model_files({**files, **{name: b.program(name) for name in programs}})
+                media = model.Media(refuse=frozenset(map(FOLDER.key, readonly)))
                 exp = model.shell(start, typed, model.standin_game(words, media), media=media,
                                   slot_key=lambda t: t.decode())
                 self.assertShell(case, exp)
                 self.assertEqual(case.readonly, readonly, case.what)
         with self.subTest(viewer.what):
             self.assertViewer(viewer, model.viewer({"sco": self.LIST}))
-            self.assertEqual(viewer.files, {"KRTTOP.EXE": b._exe["KRTTOP.EXE"], "KRT.SCO": self.LIST})
+            self.assertEqual(viewer.files, {"KRTTOP.EXE": b.program("KRTTOP.EXE"), "KRT.SCO": self.LIST})
             self.assertEqual(viewer.readonly, {"KRT.SCO"})
         print(f"\nread-only attribute: {len(b.cases)} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
 

@@ -65,7 +65,7 @@ class FatNames(RobustCase):
     def test_wildcards_and_system_files_are_refused_and_long_names_cut(self):
         # Each case needs its own copy of the programs: 2.88 MB takes them all.
         b = Batch(disk=fat.Disk(kilobytes=2880))
-        command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items())
+        command = "KRTRUN " + model.command_words(GAME)
         plan = []
         for typed in REFUSED:
             folder = f"F{len(b.cases)}"
@@ -83,7 +83,7 @@ class FatNames(RobustCase):
                              stdin=f"{typed}\r\ny".encode("latin-1"), programs=PROGRAMS)
                 plan.append((typed, target, files, case))
         b.run()
-        programs = {name: b._exe[name] for name in PROGRAMS}
+        programs = {name: b.program(name) for name in PROGRAMS}
         for typed, target, files, case in plan:
             with self.subTest(case.what):
                 start = model_files({**files, **programs})

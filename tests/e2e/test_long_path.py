@@ -6,8 +6,8 @@ from __future__ import annotations
 
 import unittest
 
+from . import bench
 from .base import DosTestCase, Scenario
-from .shell_runs import game_log
 
 GAME_DIR = "C:\\GAME"
 
@@ -32,7 +32,7 @@ class LongPath(DosTestCase):
     def test_the_game_at_the_end_of_a_long_path_is_found(self):
         def build():
             s = Scenario(programs=("KRTRUN.EXE",))
-            s.file("GAME\\KRT.EXE", Scenario().program_files()["KRT.EXE"]).dir("W")
+            s.file("GAME\\KRT.EXE", bench.program("KRT.EXE")).dir("W")
             s.line("CD \\W")
             for k, (what, value) in enumerate(self.PATHS):
                 s.line(f"SET PATH={value}")
@@ -47,7 +47,7 @@ class LongPath(DosTestCase):
                     self.assertIn(f"PATH={value}\r\n", r.text(f"ENV{k}.TXT"))
                     self.assertNotIn("Error", r.text(f"OUT{k}.TXT"))
                     self.assertEqual(r.status[what], 0)
-                    self.assertEqual(game_log(r, f"LOG{k}.TXT")["path"], GAME_DIR + "\\KRT.EXE")
+                    self.assertEqual(r.game_log(f"LOG{k}.TXT")["path"], GAME_DIR + "\\KRT.EXE")
 
         self.on_each_backend(build, check)
 

@@ -5,10 +5,8 @@ over, and Ctrl-C ends the run with nothing changed."""
 
 from __future__ import annotations
 
-import concurrent.futures
 import unittest
 
-from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import record
 
@@ -31,17 +29,15 @@ class NameKeys(DosTestCase):
         return s.run("KRTRUN score=500", "run")
 
     def test_editing_keys_are_no_part_of_the_name(self):
-        for backend in bench.backends():
-            with concurrent.futures.ThreadPoolExecutor(4) as pool:
-                runs = [pool.submit(bench.run, self.build(keys), backend) for _what, keys, _slot in TYPED]
-                for (what, _keys, slot), run in zip(TYPED, runs):
-                    with self.subTest(backend=backend, typed=what):
-                        r = run.result()
-                        self.assertEqual(r.status, {"run": 0})
-                        # The kept game is in the slot of the name typed, and
-                        # no other slot was made.
-                        self.assertEqual(len(r.file(slot) or b""), 65)
-                        self.assertEqual(sorted(n for n in r.files if "." not in n), [slot])
+        def check(r, case):
+            _what, _keys, slot = case
+            self.assertEqual(r.status, {"run": 0})
+            # The kept game is in the slot of the name typed, and no other
+            # slot was made.
+            self.assertEqual(len(r.file(slot) or b""), 65)
+            self.assertEqual(sorted(n for n in r.files if "." not in n), [slot])
+
+        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=4)
 
     def test_ctrl_c_at_the_prompt_ends_the_run(self):
         def check(r):

@@ -7,7 +7,8 @@ from __future__ import annotations
 import unittest
 
 from .base import Scenario
-from .fixtures import ENTRY_SIZE, entry, record, shown_rows
+from .fixtures import entry, record
+from .robust_model import ENTRY, shown_rows
 from .shell_runs import ShellCase, in_dir
 
 NO_NAME = b"\r\n"
@@ -144,7 +145,7 @@ class NotRanked(ShellCase):
 
     def test_score_not_above_zero_is_stored_but_not_ranked(self):
         for score, sco in self.CASES:
-            with self.subTest(score=score, entries=len(sco) // ENTRY_SIZE):
+            with self.subTest(score=score, entries=len(sco) // ENTRY):
                 def build(score=score, sco=sco):
                     files = {"KRT.SCO": sco, "ANNA": record("Anna", 300), "IN.TXT": b"ANNA\r\ny"}
                     return in_dir(Scenario(), "P", f"KRTRUN score={score} < IN.TXT > OUT.TXT", "run",
@@ -157,7 +158,7 @@ class NotRanked(ShellCase):
                     screen = r.screens["run"]
                     self.assertNewBest(screen, 0, False)
                     self.assertListOnScreen(screen, 0, shown_rows(sco), 0)
-                    rows = len(sco) // ENTRY_SIZE
+                    rows = len(sco) // ENTRY
                     self.assertEqual(screen.lines()[rows:], [""] * (25 - rows))
                     self.assertRedirectedList(r.text("P/OUT.TXT"), rows > 0)
 

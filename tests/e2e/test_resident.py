@@ -7,14 +7,12 @@ own, as the games stay for good."""
 
 from __future__ import annotations
 
-import concurrent.futures
 import unittest
 
-from . import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import HEADER, entry, record
-from .shell_runs import game_log
+from .fixtures import entry, record
+from .robust_model import HEADER
 
 LIST = entry("Ace", 900) + entry("Bob", 300) + entry("Cid", 100)
 CFG = record("Old", score=7)
@@ -48,7 +46,7 @@ class ResidentGame(DosTestCase):
         s = Scenario(programs=Scenario.programs + HELPERS, timeout=45)
         s.file("KRT.SCO", LIST).file("KRT.CFG", CFG).file("IN.TXT", f"ANNA\r\n{answer}")
         s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
-        command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items())
+        command = "KRTRUN " + model.command_words(GAME)
         if stdin == "file":
             command += " < IN.TXT"
         else:
@@ -66,12 +64,8 @@ class ResidentGame(DosTestCase):
         return s.run("MCBCHECK C:\\LAST.TXT", "chain last")
 
     def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
-        for backend in bench.backends():
-            with concurrent.futures.ThreadPoolExecutor(3) as pool:
-                runs = [pool.submit(bench.run, self.build(*c), backend) for c in self.CASES]
-                for (stdin, stdout, answer), run in zip(self.CASES, runs):
-                    with self.subTest(backend=backend, stdin=stdin, stdout=stdout, answer=answer):
-                        self.check(run.result(), stdout, answer)
+        self.on_each_case(self.CASES, lambda case: self.build(*case), lambda r, case: self.check(r, *case[1:]),
+                          workers=3, label=lambda case: "stdin {}, stdout {}, answer {}".format(*case))
 
     def check(self, r, stdout: str, answer: str) -> None:
         exp = model.shell({"cfg": CFG, "sco": LIST}, f"ANNA\r\n{answer}".encode(), model.standin_game(GAME))
@@ -82,7 +76,7 @@ class ResidentGame(DosTestCase):
             self.assertTrue(verdict.startswith("chain=ok"), f"{name}: {verdict}")
             # The games are still there, with the memory they asked to keep.
             self.assertEqual([size for _seg, _sig, size, owner in blocks if owner == "KRT"], [KEPT] * games, blocks)
-        self.assertIsNotNone(game_log(r))
+        self.assertIsNotNone(r.game_log())
         self.assertEqual(r.file("KRT.SCO"), exp.files["sco"])
         self.assertEqual(r.file("ANNA"), exp.files.get("ANNA"))
         screen = r.screens["list"]
@@ -91,7 +85,7 @@ class ResidentGame(DosTestCase):
             self.assertGreaterEqual(row, 0, f"list row {text!r} not on the screen")
             self.assertEqual(bool(screen.attr(row, 0) & 0x08), high, text)
         if stdout == "file":
-            self.assertEqual(r.text("OUT.TXT").split("(your name): ", 1)[1], exp.out)
+            self.assertEqual(model.after_prompt(r.text("OUT.TXT")), exp.out)
         else:
             self.assertGreaterEqual(screen.find_row(HEADER.rstrip()), 0)
         self.assertIn("Ace", r.text("TOP.TXT"))

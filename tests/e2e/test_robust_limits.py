@@ -14,7 +14,7 @@ import unittest
 
 from . import robust_model as model
 from .fixtures import entry
-from .robust_batch import Batch, RobustCase, run_all, tally
+from .robust_batch import Batch, RobustCase, tally
 
 WORD = string.ascii_letters + string.digits + "-_.,:;!#$&()+="
 
@@ -129,7 +129,7 @@ class ProgramPaths(RobustCase):
         paths += [(exe, p) for p in self.DOTTED for exe in ("KRTTOP.EXE", "KRTRUN.EXE")]
         listed = entry("Cwd", 77)
         for k, (exe, how) in enumerate(paths):
-            binary = b._exe[exe]
+            binary = b.program(exe)
 
             def place(folder: str) -> tuple[str, str, str, str]:
                 """The path in folder; its directory and base name; the

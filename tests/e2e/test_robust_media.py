@@ -23,22 +23,27 @@ from __future__ import annotations
 import itertools
 import unittest
 
+from . import backends
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, backend, cfg_seen, run_all, tally
+from .robust_batch import Batch, RobustCase, run_all, tally
 
 CFG = record("Old", score=7) + b"c" * 5
 SLOT = record("Slot", score=40, medals=2) + b"s" * 35
 LIST = entry("Ace", 900) + entry("Bob", 300) + b"x" * 10
 GAME = {"score": "500", "name": "Kept"}
-WORDS = " ".join(f"{k}={v}" for k, v in GAME.items())
+WORDS = model.command_words(GAME)
 TYPED = [("no name", b"\r\n"), ("new name", b"NEW\r\ny"), ("slot kept", b"SLOT\r\nY"), ("slot dropped", b"SLOT\r\nn")]
 PLACES = ["slot", "cfg", "sco", "prog", "cwd"]
 
 
+# The score file lies in PROG, beside the program.
+KEYS = model.FileKeys(sco="PROG\\KRT.SCO")
+
+
 def mount() -> str:
-    """The DOS's own MOUNT: DOSBox keeps it in Z:\\, DOSBox-X in Z:\\SYSTEM."""
-    return {"dosbox": "Z:\\MOUNT", "dosboxx": "Z:\\SYSTEM\\MOUNT"}[backend()]
+    """The DOS's own MOUNT."""
+    return backends.only().mount
 
 
 def media_for(readonly: set[str]) -> model.Media:
@@ -58,16 +63,6 @@ def start_files(sco: bool = True) -> dict[str, bytes]:
     return files
 
 
-def as_model(files: dict[str, bytes]) -> dict[str, bytes]:
-    keys = {"KRT.CFG": "cfg", "PROG\\KRT.SCO": "sco", "PROG/KRT.SCO": "sco"}
-    return {keys.get(k, k): v for k, v in files.items()}
-
-
-def as_folder(files: dict[str, bytes]) -> dict[str, bytes]:
-    names = {"cfg": "KRT.CFG", "sco": "PROG/KRT.SCO"}
-    return {names.get(k, k): v for k, v in files.items()}
-
-
 class MediaCase(RobustCase):
     def add_shell(self, b: Batch, what: str, files: dict[str, bytes], stdin: bytes | None,
                   readonly: set[str] = frozenset(), out: bool = True, redirect: str = "") -> object:
@@ -75,7 +70,7 @@ class MediaCase(RobustCase):
         folder = f"M{len(b.cases)}"
         case = b.add(what, f"PROG\\KRTRUN {WORDS}" + redirect, files, stdin=stdin, out=out,
                      programs=(), folder=folder)
-        b.scenario.file(f"{folder}\\PROG\\KRTRUN.EXE", b._exe["KRTRUN.EXE"])
+        b.scenario.file(f"{folder}\\PROG\\KRTRUN.EXE", b.program("KRTRUN.EXE"))
         for place, name in (("slot", "SLOT"), ("cfg", "KRT.CFG"), ("sco", "PROG\\KRT.SCO")):
             if place in readonly and name in files:
                 b.scenario.readonly.add(f"{folder}\\{name}")
@@ -87,14 +82,7 @@ class MediaCase(RobustCase):
 
     def assertMatches(self, case, exp: model.Outcome, out: bool = True) -> None:
         """As assertShell, with the score file in PROG."""
-        what = case.what
-        self.assertEqual(case.status, exp.status, what)
-        found = exp.game_found[:128] if isinstance(exp.game_found, bytes) else exp.game_found
-        self.assertEqual(cfg_seen(case.log), found, what)
-        if out:
-            text = case.text()
-            self.assertEqual(text.split("(your name): ", 1)[1], exp.out, what)
-        self.assertEqual(case.files, as_folder(exp.files), what)
+        self.assertShell(case, exp, keys=KEYS, out=out)
 
 
 class ReadOnly(MediaCase):
@@ -114,7 +102,7 @@ class ReadOnly(MediaCase):
         for files, typed, readonly, case in plan:
             with self.subTest(case.what):
                 media = media_for(readonly)
-                exp = model.shell(as_model(files), typed, model.standin_game(GAME, media), media=media,
+                exp = model.shell(KEYS.to_model(files), typed, model.standin_game(GAME, media), media=media,
                                   slot_key=lambda t: t.decode())
                 self.assertMatches(case, exp)
         print(f"\nread-only files and folders: {len(plan)} runs in {seconds:.1f} s; status "
@@ -126,7 +114,7 @@ class ReadOnly(MediaCase):
         for readonly in [(), ("sco",), ("prog",), ("sco", "prog")]:
             for sco in (True, False):
                 folder = f"V{len(b.cases)}"
-                files = {"PROG\\KRTTOP.EXE": b._exe["KRTTOP.EXE"]}
+                files = {"PROG\\KRTTOP.EXE": b.program("KRTTOP.EXE")}
                 if sco:
                     files["PROG\\KRT.SCO"] = LIST
                 case = b.add(f"viewer, read-only {readonly}, list {sco}", "PROG\\KRTTOP", files, stdin=None,
@@ -164,7 +152,7 @@ class CdRom(MediaCase):
                 cwd = f"{letter}:\\" if cwd_cd else f"C:\\W{n}\\"
                 place = lambda path: cd + "\\" + path[3:] if path.startswith(letter) else path[3:]
                 s = b.scenario
-                s.file(place(prog + "KRTRUN.EXE"), b._exe["KRTRUN.EXE"])
+                s.file(place(prog + "KRTRUN.EXE"), b.program("KRTRUN.EXE"))
                 s.file(place(prog + "KRT.SCO"), LIST)
                 s.file(place(cwd + "KRT.CFG"), CFG)
                 s.file(place(cwd + "SLOT"), SLOT)
@@ -191,7 +179,7 @@ class CdRom(MediaCase):
                 exp = model.shell({"cfg": CFG, "SLOT": SLOT, "sco": LIST}, typed, model.standin_game(GAME, media),
                                   media=media, slot_key=lambda t: t.decode())
                 self.assertEqual(case.status, exp.status, case.what)
-                self.assertEqual(case.text().split("(your name): ", 1)[1], exp.out, case.what)
+                self.assertEqual(model.after_prompt(case.text()), exp.out, case.what)
                 where = {"sco": prog, "cfg": cwd, "SLOT": cwd, "NEW": cwd}
                 names = {"sco": "KRT.SCO", "cfg": "KRT.CFG"}
                 for key in ("sco", "cfg", "SLOT", "NEW"):
@@ -214,13 +202,13 @@ class StandardStreams(MediaCase):
         b.run()
         for typed, case in cases:
             with self.subTest(case.what):
-                exp = model.shell(as_model(start_files()), typed, model.standin_game(GAME),
+                exp = model.shell(KEYS.to_model(start_files()), typed, model.standin_game(GAME),
                                   slot_key=lambda t: t.decode())
                 self.assertMatches(case, exp)
         # DOSBox's NUL reads as zero bytes, which end the name at once: no
         # slot, as input that ends at once.
         with self.subTest("input from NUL"):
-            exp = model.shell(as_model(start_files()), b"", model.standin_game(GAME), slot_key=lambda t: t.decode())
+            exp = model.shell(KEYS.to_model(start_files()), b"", model.standin_game(GAME), slot_key=lambda t: t.decode())
             self.assertMatches(nul, exp)
         print(f"\nstandard input: {len(cases) + 1} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
 
@@ -238,7 +226,7 @@ class StandardStreams(MediaCase):
                                       redirect=f" > {place}")
                 plan.append((typed, case))
             viewer = b.add(f"viewer output to {place}", f"PROG\\KRTTOP > {place}",
-                           {"PROG\\KRTTOP.EXE": b._exe["KRTTOP.EXE"], "PROG\\KRT.SCO": LIST}, stdin=None,
+                           {"PROG\\KRTTOP.EXE": b.program("KRTTOP.EXE"), "PROG\\KRT.SCO": LIST}, stdin=None,
                            out=False, programs=(), folder=f"V{len(b.cases)}")
             plan.append((None, viewer))
         b.run()
@@ -248,7 +236,7 @@ class StandardStreams(MediaCase):
                     self.assertEqual(case.status, 0)
                     self.assertEqual(case.files, {"PROG/KRT.SCO": LIST})
                     continue
-                exp = model.shell(as_model(start_files()), typed, model.standin_game(GAME),
+                exp = model.shell(KEYS.to_model(start_files()), typed, model.standin_game(GAME),
                                   slot_key=lambda t: t.decode())
                 self.assertMatches(case, exp, out=False)
         self.assertEqual(b.result_files.get("ROFILE.TXT"), b"kept")

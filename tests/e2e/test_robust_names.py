@@ -11,9 +11,10 @@ from __future__ import annotations
 
 import unittest
 
+from . import backends
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, backend, model_files, run_all, tally
+from .robust_batch import Batch, RobustCase, model_files, run_all, tally
 
 # (typed, the file it names in the case folder; None: no file can be made;
 #  "cfg" and "sco": krt.cfg and the score file themselves)
@@ -64,10 +65,6 @@ NAMES = [
     ("krt.sco", "sco"),
 ]
 
-# DOSBox-X takes characters in a name that DOS refuses, as its names are the
-# host's: there these give a file, in capitals, a tab as the code page's glyph.
-DOSBOX_X_NAMES = {"a;b": "A;B", "a|b": "A|B", "tab\there": "TAB\u25cbHERE"}
-
 OLD_CFG = record("Old", score=7) + b"c" * 5
 SLOT = record("Slot", score=40, medals=2) + b"s" * 35
 LIST = entry("Ace", 900) + entry("Bob", 300) + b"x" * 10
@@ -95,13 +92,13 @@ class SlotNames(RobustCase):
         batches = [Batch() for _ in range(3)]
         plan = []
         for typed, target in NAMES:
-            if backend() == "dosboxx":
-                target = DOSBOX_X_NAMES.get(typed, target)
+            # A DOS whose names are the host's takes some that DOS refuses.
+            target = backends.only().host_names.get(typed, target)
             for what, files, answer in scenarios(typed, target):
                 b = batches[len(plan) % len(batches)]
                 folder = f"N{len(plan)}"
                 name = typed.replace("{folder}", f"C:\\{folder}")
-                case = b.add(f"{name[:40]!r}: {what}", "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items()),
+                case = b.add(f"{name[:40]!r}: {what}", "KRTRUN " + model.command_words(GAME),
                              files, stdin=f"{name}\r\n{answer}".encode("latin-1"), before=["MD SAVES"],
                              folder=folder)
                 plan.append((name, target, files, answer, case))

@@ -38,7 +38,7 @@ class GameRecords(RobustCase):
                     words = {"write": str(length), "score": str(rng.randint(1, 999)), "name": "Rec"}
                 b = batches[len(plan) % len(batches)]
                 case = b.add(f"krt.cfg {length} bytes after the game, {what}",
-                             "KRTRUN " + " ".join(f"{k}={v}" for k, v in words.items()), files, stdin=typed,
+                             "KRTRUN " + model.command_words(words), files, stdin=typed,
                              folder=f"R{len(plan)}")
                 plan.append((files, typed, words, case))
         for length in range(0, 71):

@@ -6,8 +6,10 @@ from __future__ import annotations
 import unittest
 
 from .base import Scenario
-from .fixtures import RECORD_SIZE, entries, record
-from .shell_runs import KEEP_PROMPT, ShellCase, cfg_seen, game_log
+from .bench import cfg_seen
+from .fixtures import entries, record
+from .robust_model import RECORD
+from .shell_runs import KEEP_PROMPT, ShellCase
 
 OTHER = record("Other", score=77, medals=1, filler=0x33)
 
@@ -29,12 +31,12 @@ class NewName(ShellCase):
             return s.line("CD \\")
 
         def check(r):
-            for log in (game_log(r), game_log(r, "D/KRT.LOG")):
+            for log in (r.game_log(), r.game_log("D/KRT.LOG")):
                 # Neither the slot nor krt.cfg was there when the game started.
                 self.assertEqual(log["cfg"], "missing")
                 self.assertEqual(log["peek"], "-1")
             slot = r.file("ANNA")
-            self.assertEqual(len(slot), RECORD_SIZE)
+            self.assertEqual(len(slot), RECORD)
             self.assertEqual(slot, r.file("KRT.CFG"))
             self.assertEqual(slot[12:17], b"Anna\0")
             self.assertIsNone(r.file("D/BOB"))
@@ -73,14 +75,14 @@ class RestoredSlot(ShellCase):
 
                 def check(r, slot=slot, words=words, answer=answer, seen=seen):
                     self.assertEqual(r.status["run1"], 0)
-                    self.assertEqual(cfg_seen(game_log(r)), seen)
+                    self.assertEqual(cfg_seen(r.game_log()), seen)
                     after = r.file("ANNA")
                     final_cfg = r.file("KRT.CFG")
                     if words.startswith("score="):
-                        self.assertEqual(final_cfg, with_score(slot[:RECORD_SIZE], int(words[6:])))
+                        self.assertEqual(final_cfg, with_score(slot[:RECORD], int(words[6:])))
                     if answer == "y":
                         # Only the first 65 bytes are rewritten; the file keeps its length.
-                        self.assertEqual(after, final_cfg[:RECORD_SIZE] + slot[RECORD_SIZE:])
+                        self.assertEqual(after, final_cfg[:RECORD] + slot[RECORD:])
                         self.assertEqual(len(entries(r.file("KRT.SCO"))), 1)
                     else:
                         self.assertEqual(after, slot)
@@ -109,7 +111,7 @@ class ShortSlot(ShellCase):
                     return s.run("KRTRUN score=60 peek=ANNA < IN.TXT > OUT.TXT")
 
                 def check(r, answer=answer):
-                    log = game_log(r)
+                    log = r.game_log()
                     self.assertEqual(log["cfg"], "missing")
                     self.assertEqual(log["peek"], "-1")
                     if answer == "y":
@@ -145,7 +147,7 @@ class EmptyName(ShellCase):
                     return s.file("IN.TXT", typed).run("KRTRUN score=640 < IN.TXT > OUT.TXT")
 
                 def check(r, typed=typed):
-                    self.assertEqual(cfg_seen(game_log(r)), self.PILOT)
+                    self.assertEqual(cfg_seen(r.game_log()), self.PILOT)
                     self.assertNotIn(KEEP_PROMPT, r.text("OUT.TXT"))
                     self.assertEqual(r.file("KRT.CFG"), with_score(self.PILOT, 640))
                     self.assertEqual(entries(r.file("KRT.SCO")), [("Zed", 640, 4, 2)])
@@ -177,9 +179,9 @@ class SlotNames(ShellCase):
 
         def check(r):
             where = self.FOLDERS.replace("\\", "/") + "/"
-            self.assertEqual(game_log(r, "ONE.LOG")["cfg"], "missing")
+            self.assertEqual(r.game_log("ONE.LOG")["cfg"], "missing")
             first = record("Long", score=10, level=1)
-            self.assertEqual(cfg_seen(game_log(r, "TWO.LOG")), first)
+            self.assertEqual(cfg_seen(r.game_log("TWO.LOG")), first)
             self.assertEqual(r.file(where + "A"), with_score(first, 20))
             self.assertEqual(sorted(n for n in r.files if n.startswith(where)), [where + "A"])
             self.assertIn(KEEP_PROMPT + "y\r\n", r.text("OUT2.TXT"))
@@ -195,7 +197,7 @@ class SlotNames(ShellCase):
             return s.run("KRTRUN score=70 < IN.TXT > OUT.TXT")
 
         def check(r):
-            self.assertEqual(cfg_seen(game_log(r)), slot)
+            self.assertEqual(cfg_seen(r.game_log()), slot)
             # The input ended with the name: no answer, which is not a yes.
             self.assertIn(KEEP_PROMPT + "\r\n", r.text("OUT.TXT"))
             self.assertEqual(r.file("ANNA"), slot)

@@ -5,19 +5,16 @@ from __future__ import annotations
 
 import unittest
 
+from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import record
+from .robust_model import HEADER, SLOT_PROMPT, after_prompt
 
 BANNER_LINES = [
     "Enables multiple save games, save/nosave option, and top ten list.",
     "If you find this program useful please send a buck or two to:",
 ]
-PROMPT = "\r\nEnter save filename (your name): "
-
-
-def game_log(result, name="KRT.LOG") -> dict[str, str]:
-    text = result.text(name)
-    return dict(line.split("=", 1) for line in text.split("\r\n") if "=" in line)
+PROMPT = "\r\n" + SLOT_PROMPT
 
 
 class Banner(DosTestCase):
@@ -57,7 +54,7 @@ class FailedStart(DosTestCase):
             with self.subTest(path=path):
                 def build(path=path):
                     s = Scenario(programs=("KRTRUN.EXE", "SCRDUMP.EXE", "KEYS.EXE"))
-                    s.file(path, s.program_files()["KRTRUN.EXE"])
+                    s.file(path, bench.program("KRTRUN.EXE"))
                     s.file("IN.TXT", "\r\n")
                     s.line("SET PATH=C:\\NOWHERE;;")
                     return s.run(f"C:\\{path} < IN.TXT > OUT.TXT")
@@ -84,52 +81,47 @@ class FailedStart(DosTestCase):
 
 
 class StartingTheGame(DosTestCase):
-    def test_current_directory_before_path_and_arguments_rejoined(self):
+    # The game is copied from STORE, on no PATH, to where a case puts it, and
+    # taken away after the case; KRTRUN itself stays in C:\.
+    SEARCH = [
+        # (what, where the game lies, the current directory, PATH, the
+        #  shell's words, the tail the game gets before its log word, the game found)
+        ("the current directory before PATH", ["C:\\KRT.EXE", "C:\\ONPATH\\KRT.EXE"], "", "C:\\ONPATH",
+         'alpha  "beta gamma"  score=1', "alpha beta gamma score=1", "C:\\KRT.EXE"),
+        # A game that ends with an exit code of its own is no failure.
+        ("PATH when the current directory has none", ["C:\\ONPATH\\KRT.EXE"], "", "C:\\ONPATH",
+         "exit=7 score=5", "exit=7 score=5", "C:\\ONPATH\\KRT.EXE"),
+        ("a drive-relative entry after a missing one", ["C:\\D1\\KRT.EXE"], "D1\\SUB",
+         "C:\\MISSING;C:..;C:\\D1", "score=2", "score=2", "C:\\D1\\KRT.EXE"),
+        ("an empty entry stands for the root of the drive", ["C:\\KRT.EXE"], "D1", "C:\\MISSING;",
+         "score=3", "score=3", "C:\\KRT.EXE"),
+    ]
+
+    def test_game_is_searched_for_and_gets_the_arguments_rejoined(self):
         def build():
-            s = Scenario()
-            s.file("ONPATH\\KRT.EXE", s.program_files()["KRT.EXE"])
-            s.file("IN.TXT", "\r\n")
-            s.line("SET PATH=C:\\ONPATH")
-            s.run('KRTRUN alpha  "beta gamma"  log=HERE.LOG < IN.TXT > OUT.TXT')
-            s.line("DEL KRT.EXE")
-            s.run("KRTRUN log=THERE.LOG exit=7 score=5 < IN.TXT > OUT2.TXT")
+            s = Scenario(programs=("KRTRUN.EXE",)).file("STORE\\KRT.EXE", bench.program("KRT.EXE"))
+            s.file("IN.TXT", "\r\n").dir("ONPATH").dir("D1\\SUB")
+            for k, (what, games, cwd, path, words, _tail, _found) in enumerate(self.SEARCH):
+                for game in games:
+                    s.line(f"COPY C:\\STORE\\KRT.EXE {game} > NUL")
+                s.line(f"CD \\{cwd}").line(f"SET PATH={path}")
+                s.run(f"C:\\KRTRUN {words} log=C:\\LOG{k}.TXT < C:\\IN.TXT > C:\\OUT{k}.TXT", what)
+                s.line("CD \\")
+                for game in games:
+                    s.line(f"DEL {game}")
             return s
 
         def check(r):
-            here = game_log(r, "HERE.LOG")
-            self.assertEqual(here["tail"], "[ alpha beta gamma log=HERE.LOG]")
-            self.assertEqual(here["path"], "C:\\KRT.EXE")
-            there = game_log(r, "THERE.LOG")
-            self.assertEqual(there["path"], "C:\\ONPATH\\KRT.EXE")
-            # A game that ends with an exit code of its own is not a failure.
-            self.assertEqual(r.status["run2"], 0)
-            self.assertIn("Score", r.text("OUT2.TXT"))
-
-        self.on_each_backend(build, check)
-
-    def test_path_entries_with_drive_and_empty_entry(self):
-        def build():
-            s = Scenario()
-            s.file("D1\\KRT.EXE", s.program_files()["KRT.EXE"])
-            s.file("IN.TXT", "\r\n")
-            s.line("MD C:\\D1\\SUB")
-            s.line("CD D1\\SUB")
-            s.line("DEL C:\\KRT.EXE")
-            s.line("SET PATH=C:\\MISSING;C:..;C:\\D1")
-            s.run("C:\\KRTRUN < C:\\IN.TXT > C:\\OUT.TXT")
-            s.line("CD \\")
-            s.line("COPY D1\\KRT.EXE KRT.EXE > NUL")
-            s.line("CD D1")
-            s.line("DEL KRT.EXE")
-            s.line("SET PATH=C:\\MISSING;")
-            s.run("C:\\KRTRUN log=ROOT.LOG < C:\\IN.TXT > C:\\OUT2.TXT")
-            return s
-
-        def check(r):
-            self.assertEqual(game_log(r, "D1/SUB/KRT.LOG")["path"], "C:\\D1\\KRT.EXE")
-            # An empty entry stands for the root of the drive.
-            self.assertEqual(game_log(r, "D1/ROOT.LOG")["path"], "C:\\KRT.EXE")
-            self.assertEqual(r.status["run2"], 0)
+            for k, (what, _folders, _cwd, _path, _words, tail, found) in enumerate(self.SEARCH):
+                with self.subTest(what):
+                    log = r.game_log(f"LOG{k}.TXT")
+                    self.assertIsNotNone(log, "the game was not started")
+                    self.assertEqual(log["path"], found)
+                    self.assertEqual(log["tail"], f"[ {tail} log=C:\\LOG{k}.TXT]")
+                    self.assertEqual(r.status[what], 0)
+                    out = after_prompt(r.text(f"OUT{k}.TXT"))
+                    self.assertNotIn("KRTRUN: ", out)
+                    self.assertIn(HEADER, out, "no list after the game")
 
         self.on_each_backend(build, check)
 
@@ -143,7 +135,7 @@ class StartingTheGame(DosTestCase):
             return s.run("KRTRUN " + " ".join(words) + " < IN.TXT > OUT.TXT")
 
         def check(r):
-            log = game_log(r)
+            log = r.game_log()
             self.assertEqual(log["tail"], "[ " + " ".join(words) + "]")
             self.assertEqual(log["length"], "126")
 

@@ -6,8 +6,10 @@ from __future__ import annotations
 import random
 import unittest
 
+from . import bench
 from .base import Scenario
-from .fixtures import HEADER, entry, shown_rows
+from .fixtures import entry
+from .robust_model import HEADER, shown_rows, viewer_title
 from .shell_runs import ShellCase, in_dir
 
 NO_SCORES = "\r\nKRTTOP: No Scores found.\r\n"
@@ -21,16 +23,15 @@ class ViewerCase(ShellCase):
         """The title line, the header, the rows and a closing line feed, each
         line in CR LF; the title's words are the program's own."""
         self.assertCrLf(out)
-        self.assertTrue(out.startswith("\r\n\t\t"), out[:20])
-        title, rest = out[4:].split("\r\n", 1)
-        self.assertIn("Top Ten", title)
+        title = viewer_title(out)
+        self.assertIsNotNone(title, out[:40])
         body = "".join(text + "\r\n" for text in rows)
-        self.assertEqual(rest, "\r\n" + HEADER + "\r\n\r\n" + body + "\r\n")
+        self.assertEqual(out, f"\r\n\t\t{title}\r\n\r\n" + HEADER + "\r\n\r\n" + body + "\r\n")
 
 
 def viewer_in(folder: str, files: dict[str, bytes], readonly: set[str] = frozenset()) -> Scenario:
     s = Scenario(programs=("SCRDUMP.EXE", "VIDEO.EXE"))
-    s.file(f"{folder}\\KRTTOP.EXE", Scenario().program_files()["KRTTOP.EXE"])
+    s.file(f"{folder}\\KRTTOP.EXE", bench.program("KRTTOP.EXE"))
     for name, data in files.items():
         s.file(f"{folder}\\{name}", data, readonly=name in readonly)
     return s
@@ -110,7 +111,7 @@ class ShellsList(ViewerCase):
             for n, words in enumerate(games):
                 in_dir(s, "GAMES", f"KRTRUN {words} < IN.TXT > OUT{n}.TXT", f"game{n}", {"IN.TXT": b"\r\n"},
                        screen=True)
-            s.file("GAMES\\KRTTOP.EXE", s.program_files()["KRTTOP.EXE"])
+            s.file("GAMES\\KRTTOP.EXE", bench.program("KRTTOP.EXE"))
             s.run("GAMES\\KRTTOP > TOP.TXT", "file")
             s.line("VIDEO fill=17")
             s.run("GAMES\\KRTTOP", "console")
@@ -158,9 +159,10 @@ class Damaged(ViewerCase):
                     self.assertEqual(len(rows), 10 if len(sco) >= 580 else len(sco) // 58)
                     # Standard output is in text mode: a line feed byte inside a
                     # field goes out as CR LF like any other.
-                    title = out.split("\r\n", 2)[1]
+                    title = viewer_title(out)
+                    self.assertIsNotNone(title, out[:40])
                     body = "".join(text + "\n" for text in rows).replace("\n", "\r\n")
-                    self.assertEqual(out, f"\r\n{title}\r\n\r\n{HEADER}\r\n\r\n{body}\r\n")
+                    self.assertEqual(out, f"\r\n\t\t{title}\r\n\r\n{HEADER}\r\n\r\n{body}\r\n")
                     self.assertEqual(r.status["run1"], 0)
 
                 self.on_each_backend(build, check)

@@ -14,7 +14,6 @@ else.
 from __future__ import annotations
 
 import dataclasses
-import re
 import unittest
 
 from tests.e2e import robust_model as model
@@ -23,7 +22,10 @@ from tests.e2e.fixtures import entry, record
 from .host_run import Bench, Call, HostResult
 
 KINDS = {"read": ("fail", "short"), "write": ("fail", "short")}
-PROMPT = b"(your name): "
+PROMPT = model.SLOT_PROMPT.encode()
+# The model's files in a run's folders: krt.sco beside the program, krt.cfg
+# and the slots in the current directory; names as the programs made them.
+KEYS = model.FileKeys(cfg="cwd/krt.cfg", sco="prog/krt.sco", slots="cwd/", fold=False)
 
 
 @dataclasses.dataclass
@@ -60,7 +62,7 @@ VIEWER_CASES = [
 
 
 def key_of(target: str) -> str:
-    """The model's name for a file the trace names."""
+    """The model's name for a file the trace names (as the program named it)."""
     lower = target.lower()
     if target in ("<stdin>", "<stdout>"):
         return target
@@ -97,14 +99,13 @@ class FaultCase(unittest.TestCase):
         return self.bench.run(prog, case.cwd, case.stdin, args, fault, stdout)
 
     def model_files(self, case: Case) -> dict[str, bytes]:
-        files = {("cfg" if k == "krt.cfg" else k): v for k, v in case.cwd.items()}
+        files = KEYS.to_model({f"cwd/{k}": v for k, v in case.cwd.items()})
         if case.sco is not None:
             files["sco"] = case.sco
         return files
 
     def actual_files(self, r: HostResult) -> dict[str, bytes]:
-        return {("sco" if k == "prog/krt.sco" else "cfg" if k == "cwd/krt.cfg" else k.split("/", 1)[1]): v
-                for k, v in r.files.items()}
+        return KEYS.to_model(r.files)
 
     def faults_of(self, calls: list[Call]):
         """(call, kind, occurrence of its operation on its file) for every way to fail."""
@@ -197,8 +198,8 @@ class ViewerFaults(FaultCase):
         title = None
         for case in VIEWER_CASES:
             base = self.run_case(case)
-            found = re.match(r"\r\n\t\t([^\r]*Top Ten[^\r]*)\r\n\r\n", base.out.decode("latin-1"))
-            title = found.group(1) if found else title
+            # The title the first list showed, for every run after it.
+            title = title or model.viewer_title(base.out.decode("latin-1"))
             self.check(base, model.viewer(self.model_files(case)), title, case.label)
             for call, kind, occurrence in self.faults_of(base.calls):
                 what = f"{case.label}: call {call.n} ({call.op} {call.target}) {kind}"

@@ -63,12 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             record.replace(12, 30, e.substr(0, 30));
     }
 
-    scratch::write_scores(file);
-    memset(score, 0, sizeof score);
-    num_scores = num_bytes = shandle = 0;
-    ttsize = 58;
-    text_copy(score_file, scratch::sco_path.c_str(), sizeof score_file);
-    strcpy(filename, "FUZZ");
+    scratch::fresh_run(file, "FUZZ");
     memcpy(cfg, record.data(), 65);
     convert_current();
     const std::string current(reinterpret_cast<const char*>(&score[0]), entry_size);

@@ -41,13 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInput in{data, size};
     const uint8_t flags = in.byte();
     const std::string file = in.bytes(700);
-    scratch::write_scores(file);
-
-    memset(score, 0, sizeof score);
-    num_scores = num_bytes = shandle = 0;
-    ttsize = 58;
-    text_copy(score_file, scratch::sco_path.c_str(), sizeof score_file);
-    strcpy(filename, "KRTTOP");
+    scratch::fresh_run(file, "KRTTOP");
     scratch::reset_out();
     host::set_handle_is_device(1, flags & 1);
 

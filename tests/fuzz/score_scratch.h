@@ -4,11 +4,14 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "../../common/location.h"
+#include "../../common/score.h"
 #include "../../runtime/host/host.h"
 #include "../../runtime/output.h"
 #include "../../runtime/rt.h"
@@ -35,6 +38,19 @@ inline void write_scores(const std::string& bytes)
     FILE* f = fopen(sco_path.c_str(), "wb");
     FUZZ_CHECK(f != nullptr && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     fclose(f);
+}
+
+// A run's start: krt.sco holds bytes, the score table is empty and nothing
+// is open, the programs' paths lead to that krt.sco, and name is the base
+// name the messages show.
+inline void fresh_run(const std::string& bytes, const char* name)
+{
+    write_scores(bytes);
+    memset(score, 0, sizeof score);
+    num_scores = num_bytes = shandle = 0;
+    ttsize = sizeof(score_str);
+    text_copy(score_file, sco_path.c_str(), sizeof score_file);
+    text_copy(filename, name, sizeof filename);
 }
 
 inline std::string read_scores_file()

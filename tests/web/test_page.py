@@ -17,14 +17,15 @@ import pathlib
 import tempfile
 import unittest
 
-from tests.e2e import bench, fixtures
+from tests.e2e import bench
+from tests.e2e import robust_model as model
 from tests.e2e.bench import Scenario, Screen
 
 from . import visits_run
 from .visits_run import GAME
 
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
-NEW_ROW = fixtures.row(1, "Maverick", "Vietnam", "Medium", 1200)
+NEW_ROW = model.row(1, "Maverick", "Vietnam", "Medium", 1200)
 
 
 def bench_files() -> dict[str, bytes]:

@@ -12,22 +12,17 @@ import subprocess
 import sys
 import threading
 
-from tests.e2e import bench
+from tests.e2e import bench, engine
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HERE = pathlib.Path(__file__).resolve().parent
 WEB = bench.BUILD / "web"
-ENGINE_CRASH = 70
 ATTEMPTS = 5
 TIMEOUT = 300
 
 # The game played, as in the demo: a new pilot, theatre Vietnam, difficulty
 # Medium, three right moves (1200 points), kept.
 GAME = {"slot": "Maverick", "pilot": "Maverick", "theatre": "1", "level": "2", "moves": "gee", "answer": "y"}
-
-
-class EngineCrash(RuntimeError):
-    pass
 
 
 class Server:
@@ -63,17 +58,7 @@ def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> 
         "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
     }
     (top / "job.json").write_text(json.dumps(job))
-    try:
-        done = subprocess.run(["node", str(HERE / "visits.js"), str(top / "job.json")], cwd=ROOT,
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=TIMEOUT, check=False)
-    except subprocess.TimeoutExpired as exc:
-        raise AssertionError(f"the visits did not end within {TIMEOUT} s") from exc
-    error = done.stderr.decode(errors="replace").strip()
-    if done.returncode == ENGINE_CRASH:
-        raise EngineCrash(error)
-    if done.returncode != 0:
-        raise AssertionError(f"visits.js failed ({done.returncode}):\n{error}")
+    engine.node(HERE / "visits.js", top / "job.json", ROOT, TIMEOUT, "the visits")
     return json.loads((top / "findings.json").read_text())
 
 
@@ -83,12 +68,4 @@ def run(top: pathlib.Path, screenshot: pathlib.Path | None = None) -> dict:
     if not (WEB / "index.html").exists():
         raise AssertionError(f"{WEB} holds no page: run script/build")
     with Server() as origin:
-        for attempt in range(1, ATTEMPTS + 1):
-            try:
-                return _visits(origin, top, screenshot)
-            except EngineCrash as crash:
-                print(f"web: visits {attempt} of {ATTEMPTS} lost to an engine crash: "
-                      f"{crash.args[0].splitlines()[0]}", file=sys.stderr)
-                if attempt == ATTEMPTS:
-                    raise
-    raise AssertionError("unreachable")
+        return engine.retried(lambda: _visits(origin, top, screenshot), ATTEMPTS, "web: visits")

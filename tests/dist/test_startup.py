@@ -1,5 +1,6 @@
 """The .EXE files as DOS loads them: the MZ header our linker script writes,
-and the processor check that must run on an 8086."""
+the start-up code given back before the game, and the processor check that
+must run on an 8086. Read from the build; no DOS runs here."""
 
 from __future__ import annotations
 
@@ -8,14 +9,9 @@ import struct
 import subprocess
 import unittest
 
-from .bench import BUILD, DIST
+from tests.e2e.bench import BUILD, DIST, symbols
 
 PROGRAMS = {"KRTRUN.EXE": "krtrun.elf", "KRTTOP.EXE": "krttop.elf"}
-
-
-def symbols(elf: str) -> dict[str, int]:
-    out = subprocess.run(["nm", str(BUILD / elf)], capture_output=True, text=True, check=True).stdout
-    return {m.group(2): int(m.group(1), 16) for m in re.finditer(r"^([0-9a-f]+) \w (\S+)$", out, re.M)}
 
 
 def header(data: bytes) -> dict[str, int]:
@@ -92,10 +88,7 @@ class ProcessorCheck(unittest.TestCase):
     def test_entry_code_is_8086_only(self):
         for exe, elf in PROGRAMS.items():
             with self.subTest(exe=exe):
-                symbols = subprocess.run(["nm", str(BUILD / elf)], capture_output=True, text=True,
-                                         check=True).stdout
-                address = {m.group(2): int(m.group(1), 16)
-                           for m in re.finditer(r"^([0-9a-f]+) \w (\S+)$", symbols, re.M)}
+                address = symbols(elf)
                 start, ok = address["_start"], address["cpu_ok"]
                 self.assertEqual(start, 0x100, "the check is the first code DOS runs")
                 listing = subprocess.run(
