@@ -24,7 +24,6 @@ from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entries, entry, record
 from .robust_batch import Batch, RobustCase, model_files, tally
-from .shell_runs import game_log
 from .test_resident import chain
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
@@ -126,7 +125,7 @@ class GameEndings(DosTestCase):
         self.assertIn("Anna", r.text("TOP.TXT"))
         if "files=" in words:
             # It held files open: over a hundred, as many as DOS would give.
-            held = int(game_log(r, "GAME.LOG")["files"])
+            held = int(r.game_log("GAME.LOG")["files"])
             self.assertGreaterEqual(held, 100)
         if "hook=" in words:
             # The hooks are in place, in the game's block, which stayed.

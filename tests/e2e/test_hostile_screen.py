@@ -18,7 +18,8 @@ import unittest
 
 from . import bench
 from .base import DosTestCase, Scenario
-from .fixtures import HEADER, entry, shown_rows
+from .fixtures import entry
+from .robust_model import HEADER, shown_rows
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
 # The game's pilot ranks between them: row 2 is the highlighted one.
