@@ -33,6 +33,19 @@ far_ptr cell_address(uint8_t row, uint8_t col)
 
 uint16_t cell_get(uint8_t row, uint8_t col) { return far_word(cell_address(row, col)); }
 
+void write_screen_rows(int16_t handle, uint8_t rows, uint8_t columns)
+{
+    uint8_t row_cells[2 * 255];
+    for (uint8_t row = 0; row < rows; ++row) {
+        for (uint8_t col = 0; col < columns; ++col) {
+            const uint16_t cell = cell_get(row, col);
+            row_cells[2 * col] = static_cast<uint8_t>(cell);
+            row_cells[2 * col + 1] = static_cast<uint8_t>(cell >> 8);
+        }
+        file_write(handle, row_cells, static_cast<uint16_t>(2 * columns));
+    }
+}
+
 void cell_put(uint8_t row, uint8_t col, uint16_t cell)
 {
     const far_ptr p = cell_address(row, col);

@@ -18,6 +18,9 @@ uint16_t bios_key();
 uint16_t allocate_paragraphs(uint16_t paragraphs);
 // Writes one byte of conventional memory.
 void far_poke(far_ptr p, uint8_t value);
+// Writes the first rows of the active page to a file, row by row, each cell
+// as its character and its attribute.
+void write_screen_rows(int16_t handle, uint8_t rows, uint8_t columns);
 // Reads or writes one cell of the text screen's active page in video memory:
 // character + attribute << 8.
 uint16_t cell_get(uint8_t row, uint8_t col);

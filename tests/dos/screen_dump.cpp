@@ -20,15 +20,7 @@ int main(int argc, char** argv)
     head[2] = static_cast<uint8_t>(cursor >> 8);
     head[3] = static_cast<uint8_t>(cursor);
     file_write(h, head, sizeof head);
-    uint8_t row_cells[2 * 255];
-    for (uint8_t row = 0; row < 25; ++row) {
-        for (uint8_t col = 0; col < head[1]; ++col) {
-            const uint16_t cell = cell_get(row, col);
-            row_cells[2 * col] = static_cast<uint8_t>(cell);
-            row_cells[2 * col + 1] = static_cast<uint8_t>(cell >> 8);
-        }
-        file_write(h, row_cells, static_cast<uint16_t>(2 * head[1]));
-    }
+    write_screen_rows(h, 25, head[1]);
     file_close(h);
     return 0;
 }
