@@ -27,8 +27,11 @@ ROOT_DIR = "c"
 # The runner writes it once C: is ready: the batch waits for it.
 START = "BENCH.GO"
 # Sessions of a few program runs are lost now and then, long ones often (see
-# dosboxx_run.js): ten tries make a lost scenario rare.
-ATTEMPTS = 10
+# dosboxx_run.js), and far more often on a machine short of cores: on two
+# cores kept busy by other work, 73 sessions of one suite were lost and three
+# scenarios lost ten tries in a row. A lost try costs only its own session,
+# so a scenario gets 25.
+ATTEMPTS = 25
 
 
 def _autoexec() -> list[str]:
