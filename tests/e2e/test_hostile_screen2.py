@@ -1,0 +1,102 @@
+"""The screen a player starts KRTRUN on, against the one the game leaves:
+40 columns and 50 rows, 80x50, monochrome (mode 7), black-and-white text
+(mode 2). The list of ten entries takes more than 25 rows in 40 columns,
+so that the rows must scroll within the screen there is.
+
+What must hold: after the game the screen is the one KRTRUN started on
+(its mode, width and height: the manual gives a game that leaves 25 rows
+KRTRUN's own back), and the question, the header and every row stand one
+after another on it, the new entry's row alone in high intensity.
+"""
+
+from __future__ import annotations
+
+import concurrent.futures
+import unittest
+
+from . import bench
+from .base import DosTestCase, Scenario
+from .fixtures import entry
+from .robust_model import HEADER, shown_rows
+from .test_hostile_screen import QUESTION, FullScreen
+
+LIST = b"".join(entry(f"Pilot{i}", 1000 - 50 * i) for i in range(9))
+# The game's 720 ranks seventh; the tenth entry is the last one shown.
+ROWS = shown_rows(b"".join(entry(f"Pilot{i}", 1000 - 50 * i) for i in range(6)) + entry("Rookie", 720, lvl=1)
+                  + b"".join(entry(f"Pilot{i}", 1000 - 50 * i) for i in range(6, 9)))
+HIGHLIGHT = 7
+
+
+def expected_stream(columns: int) -> tuple[str, list[int]]:
+    """The cells from the question on, as DOS and KRTRUN write the lines on
+    a screen this wide, and where each list row starts in them."""
+    stream, starts = "", []
+    for i, text in enumerate([QUESTION, "", HEADER, ""] + ROWS):
+        if i >= 4:
+            starts.append(len(stream))
+        stream += text.ljust((len(text) // columns + 1) * columns)
+    return stream, starts
+
+
+class StartScreens(DosTestCase):
+    CASES = [
+        # (what, the batch line before KRTRUN, the game's words, the start's
+        # mode, columns and rows)
+        # Fails today on both DOSes: mode 1 set again gives 25 rows, KRTRUN
+        # still writes down to row 49, and the last line is off the screen.
+        ("started in 40x50, the game leaves 40x25", "TEXT8 01 50", "mode=1", (1, 40, 50)),
+        # Fails today on both DOSes: 25 rows after the game (the list fits).
+        ("started in 80x50, the game leaves 80x25", "TEXT8 03 50", "mode=3", (3, 80, 50)),
+        # Sound today, kept as guards.
+        ("started in 40x50, the game leaves it", "TEXT8 01 50", "", (1, 40, 50)),
+        ("started in 40x25, the game leaves 80x50", "VIDEO mode=01", "rows=50", (1, 40, 25)),
+        ("started in mode 7, the game leaves mode 3", "VIDEO mode=07", "mode=3", (7, 80, 25)),
+        ("started in mode 2, the game leaves 13h", "VIDEO mode=02", "mode=19", (2, 80, 25)),
+    ]
+
+    def build(self, before: str, words: str) -> Scenario:
+        s = Scenario(programs=Scenario.programs + ("SCRROWS.EXE", "TEXT8.EXE"), timeout=45)
+        s.file("KRT.SCO", LIST)
+        s.line("CLS")
+        s.line(before)
+        s.keys("ANNA~y")
+        s.run(f"KRTRUN score=720 {words}", "krtrun")
+        s.line("SCRROWS C:\\SCREEN.BIN")
+        return s
+
+    def test_the_list_on_the_start_screen(self):
+        for name in bench.backends():
+            with concurrent.futures.ThreadPoolExecutor(3) as pool:
+                runs = [pool.submit(bench.run, self.build(before, words), name) for _w, before, words, _s in self.CASES]
+                for (what, _before, _words, start), run in zip(self.CASES, runs):
+                    with self.subTest(backend=name, screen=what):
+                        self.check(run.result(), start)
+
+    def check(self, r, start: tuple[int, int, int]) -> None:
+        self.assertEqual(r.status, {"krtrun": 0})
+        s = FullScreen.parse(r.file("SCREEN.BIN"))
+        # Everything above the cursor, which stands below the last row, less
+        # the blank rows behind the list: the whole stream where the screen
+        # has room for it, else its end, the question scrolled off the top.
+        above = "".join(s.line(row) for row in range(min(s.cursor[0], s.rows)))
+        while above and not above[-s.columns:].strip():
+            above = above[:-s.columns]
+        want, starts = expected_stream(s.columns)
+        shown = "\n".join(above[i:i + s.columns].rstrip() for i in range(0, len(above), s.columns))
+        room = len(want) <= len(above) or s.cursor[0] < s.rows - 1
+        if room:
+            self.assertIn(want, above, shown)
+            offset = above.rindex(want)
+        else:
+            self.assertEqual(above, want[-len(above):], shown)
+            offset = len(above) - len(want)
+        for i, begin in enumerate(starts):
+            if offset + begin >= 0:
+                attr = s.attr(offset + begin)
+                self.assertEqual(bool(attr & 0x08), i + 1 == HIGHLIGHT, f"row {i + 1}: attribute {attr:02X}")
+        self.assertLess(s.cursor[0], s.rows, "the cursor is off the screen")
+        self.assertEqual((s.mode, s.columns, s.rows), start, "not the screen KRTRUN started on")
+
+
+if __name__ == "__main__":
+    unittest.main()
