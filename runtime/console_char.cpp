@@ -38,8 +38,10 @@ void con_char(char c)
 
 void con_resume()
 {
-    if (video_mode() != con_mode || video_columns() != con_columns || video_rows() != con_bottom + 1)
+    if (video_mode() != con_mode || video_columns() != con_columns || video_rows() != con_bottom + 1) {
         video_set_mode(con_mode);
+        con_bottom = static_cast<uint8_t>(video_rows() - 1);
+    }
     const uint16_t position = cursor_position();
     if ((position >> 8) > con_bottom)
         cursor_move(static_cast<uint16_t>(con_bottom << 8 | (position & 0xFF)));

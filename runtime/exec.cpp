@@ -41,24 +41,21 @@ enum dos_error : int16_t {
     invalid_memory_block = 9,
 };
 
+// Not found and too little memory are told apart from the rest.
 int16_t launch_error_for(int16_t dos_error)
 {
-    switch (dos_error) {
-    case file_not_found:
-    case path_not_found:
+    if (dos_error == path_not_found)
         return launch_not_found;
-    case memory_blocks_destroyed:
-    case insufficient_memory:
-    case invalid_memory_block:
+    if (dos_error == memory_blocks_destroyed || dos_error == invalid_memory_block)
         return launch_no_memory;
-    default:
-        return dos_error;
-    }
+    // file_not_found and insufficient_memory are those numbers already.
+    static_assert(int16_t{file_not_found} == int16_t{launch_not_found} && int16_t{insufficient_memory} == int16_t{launch_no_memory});
+    return dos_error;
 }
 
 } // namespace
 
-STARTUP_CODE bool prepare_program(const char* name, char* const* args, program_start& start)
+STARTUP_CODE bool prepare_program(const char* name, char* const* args, uint8_t also_drive, program_start& start)
 {
     if (!find_program(name, start.path))
         launch_error = launch_not_found;
@@ -66,11 +63,14 @@ STARTUP_CODE bool prepare_program(const char* name, char* const* args, program_s
         launch_error = launch_no_memory;
     else
         build_tail(args[0] != nullptr ? args + 1 : args, start.tail);
-    current_directory(start.home);
+    current_directory(0, start.home);
+    start.also[0] = '\0';
+    if (also_drive != 0)
+        current_directory(also_drive, start.also);
     return launch_error == 0;
 }
 
-int32_t run_prepared(const program_start& start)
+int32_t run_prepared(program_start& start)
 {
     out_flush();
     release_startup_memory();
@@ -80,7 +80,7 @@ int32_t run_prepared(const program_start& start)
     critical_errors_dos();
     const int32_t result = exec_program(start.path, start.tail, 0);
     critical_errors_fail();
-    change_directory(start.home);
+    return_home(start);
     if (!reclaim_output_buffer())
         out_buffer_lost();
     if (result >= 0)
@@ -88,3 +88,4 @@ int32_t run_prepared(const program_start& start)
     launch_error = launch_error_for(static_cast<int16_t>(-result));
     return -1;
 }
+

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "rt.h"
+
 // True when the handle is a character device (INT 21h AX=4400h, bit 7).
 bool handle_is_device(int16_t handle);
 // One key from the keyboard without echo or Ctrl-C check (INT 21h AH=07h).
@@ -37,10 +39,13 @@ void scroll_up(uint8_t attribute, uint8_t columns, uint8_t bottom);
 // (high byte), or the DOS error number negated when it did not start.
 int32_t exec_program(const char* path, const uint8_t* tail, uint16_t environment);
 
-// The current drive and directory as a path ("C:\\GAMES"), in 68 bytes.
-void current_directory(char* home);
-// Makes that drive and directory current again; failures are ignored.
-void change_directory(const char* home);
+// The current directory of a drive (0 the current one, 1 for A:) as a path
+// ("C:\\GAMES"), in 68 bytes; empty when DOS cannot tell.
+void current_directory(uint8_t drive, char* home);
+// Goes back to start.home (its drive made current, and its directory that
+// drive's) and to start.also (that drive's directory), each where it is not
+// empty, setting lost_home and lost_also where DOS cannot.
+void return_home(program_start& start);
 
 // Memory above the stack: the output buffer and the start-up code. Gives it
 // back to DOS before a program is loaded, so that only code, data and stack

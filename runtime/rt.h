@@ -87,8 +87,9 @@ void format_to(sink_fn sink, const char* fmt, ...);
 // cursor with blink cleared.
 void con_init();
 // After a program has run: a screen it left in another mode, width or height
-// is set back to the mode found at start (which clears it), and a cursor it
-// left below the bottom row is put on that row. The attribute stays.
+// is set back to the mode found at start (which clears it; its height is
+// then the mode's), and a cursor it left below the bottom row is put on that
+// row. The attribute stays.
 void con_resume();
 // Sets bit 3 of the current attribute (high intensity).
 void con_high();
@@ -120,24 +121,34 @@ enum launch_failure : int16_t {
 // A program made ready to start: where it was found and its command tail.
 // It belongs on the caller's stack, which stays ours while DOS reads both.
 struct program_start {
-    char path[128];
-    uint8_t tail[128];
+    // Set when DOS could not go back to home, or to also (the program
+    // removed or renamed it). First, as the code that reads them is kept
+    // while the game runs, and near fields take the shortest code.
+    bool lost_home;
+    bool lost_also;
     // The current drive and directory ("C:\\GAMES"), to come back to: DOS
     // keeps one current directory a drive for the whole machine, and a
-    // program may leave another behind.
+    // program may leave another behind. Empty when DOS could not tell.
     char home[68];
+    // The same for another drive, when the caller names one.
+    char also[68];
+    char path[128];
+    uint8_t tail[128];
 };
 // Finds the program name (current directory, then each PATH entry) and joins
-// args[1..] by single blanks into its tail, of at most 126 characters. False,
-// with launch_error set, when it cannot start. Start-up code.
-bool prepare_program(const char* name, char* const* args, program_start& start);
+// args[1..] by single blanks into its tail, of at most 126 characters, and
+// remembers the current directory, and that of drive also_drive (1 for A:,
+// 0 for none). False, with launch_error set, when it cannot start.
+// Start-up code.
+bool prepare_program(const char* name, char* const* args, uint8_t also_drive, program_start& start);
 // Runs the prepared program with a copy of the environment and waits for
-// it, then goes back to the drive and directory that were current before.
+// it, then goes back to the drive and directory that were current before,
+// and to also's directory (program_start says what DOS could not do).
 // Returns its exit code (low byte) and end type (high byte), or -1 with
 // launch_error set when it did not start. At most once: the start-up code
 // is given back while the program runs, and so is the output buffer, which
 // comes back after it when DOS can.
-int32_t run_prepared(const program_start& start);
+int32_t run_prepared(program_start& start);
 extern int16_t launch_error;
 
 // ---- DOS program environment -------------------------------------------------

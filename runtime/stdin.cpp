@@ -21,6 +21,8 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
     const uint16_t want = device ? sizeof chunk : 1;
     uint16_t stored = 0;
     bool any = false;
+    // The scan code of a key whose 0 ended the last read.
+    bool scan_code = false;
     out_flush();
     for (;;) {
         const int16_t got = file_read(stdin_handle, chunk, want);
@@ -29,6 +31,12 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
         bool keys = false;
         for (int16_t i = 0; i < got; ++i) {
             const char c = chunk[i];
+            if (device && c != '\0')
+                keys = true;
+            if (scan_code) {
+                scan_code = false;
+                continue;
+            }
             if (c == ctrl_z)
                 goto done;
             any = true;
@@ -40,17 +48,20 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
                 // function or cursor key comes as 0 and its scan code, which
                 // are no part of the name; Esc starts the line over; Ctrl-C
                 // ends the program, as DOS's break would, nothing changed.
+                // Enter ends the line even when its line feed found no room
+                // in the read.
                 if (c == '\0') {
-                    ++i;
+                    scan_code = true;
                     continue;
                 }
-                keys = true;
                 if (c == esc) {
                     stored = 0;
                     continue;
                 }
                 if (c == ctrl_c)
                     exit_program(0);
+                if (c == '\r')
+                    goto done;
             }
             if (c != '\r' && stored + 1 < size)
                 buf[stored++] = c;

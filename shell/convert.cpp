@@ -24,14 +24,10 @@ const char* text_for(const char (&table)[N][W], uint8_t number)
 void convert_current()
 {
     score_str& e = score[0];
-    // Up to the first NUL, at most 30 bytes; every byte behind it zero.
-    bool ended = false;
-    for (uint16_t i = 0; i < cfg_name_length; ++i) {
-        const char c = ended ? '\0' : static_cast<char>(cfg[cfg_name + i]);
-        ended = ended || c == '\0';
-        e.name[i] = c;
-    }
-    e.name[cfg_name_length] = '\0';
+    // Up to the first NUL, at most 30 bytes; every byte behind it is zero
+    // already, as the whole entry is.
+    for (uint16_t i = 0; i < cfg_name_length && cfg[cfg_name + i] != 0; ++i)
+        e.name[i] = static_cast<char>(cfg[cfg_name + i]);
     e.medals = cfg[cfg_medals];
     const uint8_t country = cfg[cfg_country];
     e.lvl = cfg[cfg_level];

@@ -5,8 +5,10 @@
 
 namespace {
 
-// The messages share their pieces: each is a verb, an object and an end.
-constexpr char opening[] = "Error opening/creating ";
+// The messages share their pieces: each is "Error " (but one), a verb, an
+// object and an end.
+constexpr char error_word[] = "Error ";
+constexpr char opening[] = "opening/creating ";
 constexpr char scores_file[] = "file KRT.SCO scores file.";
 constexpr char save_file_end[] = " save file.\n";
 constexpr char line_end[] = "\n";
@@ -15,6 +17,7 @@ constexpr char line_end[] = "\n";
 
 void error(failure err)
 {
+    const char* head = error_word;
     const char* verb = opening;
     // The slot name is an argument, never a format: its percent signs stay
     // text; a control character in it, which would act on the console,
@@ -33,21 +36,23 @@ void error(failure err)
     case slot_open:
         break;
     case slot_move:
-        verb = "Error reading/writing ";
+        verb = "reading/writing ";
         break;
     case launch:
-        verb = launch_error == launch_not_found   ? "Error finding "
-               : launch_error == launch_no_memory ? "Not enough memory to run "
-                                                  : "Error attempting to execute ";
+        verb = launch_error == launch_not_found ? "finding " : "attempting to execute ";
+        if (launch_error == launch_no_memory) {
+            head = "";
+            verb = "Not enough memory to run ";
+        }
         object = "KRT.EXE";
         end = line_end;
         break;
     case score_write:
-        verb = "Error writing ";
+        verb = "writing ";
         object = scores_file;
         end = line_end;
         break;
     }
-    format_to(out_char, "\n\n%s: %s%t%s", filename, verb, object, end);
+    format_to(out_char, "\n\n%s: %s%s%t%s", filename, head, verb, object, end);
     exit_program(static_cast<int16_t>(err & 0xFF));
 }

@@ -41,7 +41,9 @@ STARTUP_CODE bool begins(const char* text, const char* part, uint16_t n, char fo
     return follow == '\0' || text[n] == follow;
 }
 
-// Whether the last part of a resolved name is the list or of a refused type.
+// Whether a resolved name is no file (a drive or a directory named with its
+// backslash, such as the root), or its last part is the list or of a
+// refused type.
 STARTUP_CODE bool refused_file(const char* resolved)
 {
     const char* base = resolved;
@@ -54,6 +56,8 @@ STARTUP_CODE bool refused_file(const char* resolved)
             ext = p + 1;
         }
     }
+    if (*base == '\0')
+        return true;
     if (ext == nullptr)
         return false;
     if (begins(base, list_name, 3, '.') && begins(ext, list_type, 3, '\0'))

@@ -78,9 +78,24 @@ asm(".pushsection .text.console_page, \"ax\"\n"
         "retl");
 }
 
-// INT 10h AH=0Fh: AL = the mode, AH = its columns; the rows less one are in
-// the BIOS data area at 0040:0084 (0 where the BIOS keeps none: 25 rows).
-// AH=00h sets the mode found at start again.
+// CL = the bottom row: the rows less one are in the BIOS data area at
+// 0040:0084 (0 where the BIOS keeps none: 25 rows).
+asm(".pushsection .text.console_bottom, \"ax\"\n"
+    "console_bottom:\n"
+    "    pushw   %ds\n"
+    "    pushw   $0x40\n"
+    "    popw    %ds\n"
+    "    mov     0x84, %cl\n"
+    "    popw    %ds\n"
+    "    test    %cl, %cl\n"
+    "    jnz     1f\n"
+    "    mov     $24, %cl\n"
+    "1:  retw\n"
+    ".popsection");
+
+// INT 10h AH=0Fh: AL = the mode, AH = its columns. AH=00h sets the mode
+// found at start again, and its height is taken anew: a screen the player
+// made taller than the mode gives is not made again.
 [[gnu::naked]] void con_resume()
 {
     asm("pushal\n\t"
@@ -91,21 +106,15 @@ asm(".pushsection .text.console_page, \"ax\"\n"
         "jne     2f\n\t"
         "cmp     con_columns, %ah\n\t"
         "jne     2f\n\t"
-        "pushw   %ds\n\t"
-        "pushw   $0x40\n\t"
-        "popw    %ds\n\t"
-        "mov     0x84, %cl\n\t"
-        "popw    %ds\n\t"
-        "test    %cl, %cl\n\t"
-        "jnz     1f\n\t"
-        "mov     $24, %cl\n"
-        "1:\n\t"
+        "callw   console_bottom\n\t"
         "cmp     con_bottom, %cl\n\t"
         "je      3f\n"
         "2:\n\t"
         "mov     con_mode, %al\n\t"
         "mov     $0x00, %ah\n\t"
-        "int     $0x10\n"
+        "int     $0x10\n\t"
+        "callw   console_bottom\n\t"
+        "mov     %cl, con_bottom\n"
         "3:\n\t"
         "callw   console_page\n\t"
         "mov     $0x03, %ah\n\t"

@@ -14,9 +14,9 @@ extern char** environ;
 void release_startup_memory() {}
 
 // A child process cannot change ours: nothing to come back to.
-void current_directory(char* home) { home[0] = '\0'; }
+void current_directory(uint8_t, char* home) { home[0] = '\0'; }
 
-void change_directory(const char*) {}
+void return_home(program_start& start) { start.lost_home = start.lost_also = false; }
 
 bool reclaim_output_buffer() { return true; }
 

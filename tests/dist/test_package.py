@@ -26,15 +26,15 @@ MEMBERS = {
 # the manual shows it (NAME is the manual's word for the slot name).
 MESSAGES = {
     "KRTRUN.EXE": [
-        (("Error opening/creating ", "file KRT.CFG"), "Error opening/creating file KRT.CFG"),
-        (("Error opening/creating ", "file KRT.SCO scores file."),
+        (("Error ", "opening/creating ", "file KRT.CFG"), "Error opening/creating file KRT.CFG"),
+        (("Error ", "opening/creating ", "file KRT.SCO scores file."),
          "Error opening/creating file KRT.SCO scores file."),
-        (("Error writing ", "file KRT.SCO scores file."), "Error writing file KRT.SCO scores file."),
-        (("Error opening/creating ", " save file."), "Error opening/creating NAME save file."),
-        (("Error reading/writing ", " save file."), "Error reading/writing NAME save file."),
-        (("Error finding ", "KRT.EXE"), "Error finding KRT.EXE"),
+        (("Error ", "writing ", "file KRT.SCO scores file."), "Error writing file KRT.SCO scores file."),
+        (("Error ", "opening/creating ", " save file."), "Error opening/creating NAME save file."),
+        (("Error ", "reading/writing ", " save file."), "Error reading/writing NAME save file."),
+        (("Error ", "finding ", "KRT.EXE"), "Error finding KRT.EXE"),
         (("Not enough memory to run ", "KRT.EXE"), "Not enough memory to run KRT.EXE"),
-        (("Error attempting to execute ", "KRT.EXE"), "Error attempting to execute KRT.EXE"),
+        (("Error ", "attempting to execute ", "KRT.EXE"), "Error attempting to execute KRT.EXE"),
         ((" needs an 80386 or later processor.",), "KRTRUN needs an 80386 or later processor."),
         (("Enter save filename (your name): ",), "Enter save filename (your name):"),
         (("Save this game (y/n): ",), "Save this game (y/n):"),

@@ -29,10 +29,10 @@ struct Expected {
 // packet_end[i]: where the read that hands over byte i ends. A console's
 // read is a whole line, with or without its line feed, or a full buffer of
 // one: what stands in it behind a Ctrl-Z or a line feed is not read again,
-// and the line ends with it. At a console a 0 and the byte behind it in the
-// same read (a function or cursor key) are dropped, Esc starts the line
-// over, and a full read without the line's end goes on into the next, unless
-// it held nothing but such zeros.
+// and the line ends with it. At a console a 0 and the byte behind it (a
+// function or cursor key, its scan code maybe in the next read) are dropped,
+// Esc starts the line over, CR ends the line, and a full read without the
+// line's end goes on into the next, unless it held nothing but zeros.
 constexpr size_t console_read = 130;
 
 Expected model_line(const std::string& input, const std::vector<size_t>& packet_end, bool console, size_t pos,
@@ -41,26 +41,32 @@ Expected model_line(const std::string& input, const std::vector<size_t>& packet_
     Expected e{-1, "", pos};
     bool any = false;
     bool keys = false;
+    bool scan_code = false;
     size_t packet_start = pos;
     while (e.next < input.size()) {
         const size_t here = e.next;
         const char c = input[e.next++];
-        if (c == 0x1A) {
-            e.next = packet_end[here];
-            break;
-        }
-        any = true;
-        if (c == '\n')
-            break;
-        if (console && c == '\0') {
-            if (e.next < packet_end[here])
-                ++e.next;
-        } else if (console && c == 0x1B) {
+        if (console && c != '\0')
             keys = true;
-            e.stored.clear();
+        if (scan_code) {
+            scan_code = false;
         } else {
-            keys = keys || console;
-            if (c != '\r' && e.stored.size() + 1 < size)
+            if (c == 0x1A) {
+                e.next = packet_end[here];
+                break;
+            }
+            any = true;
+            if (c == '\n')
+                break;
+            if (console && c == '\r') {
+                e.next = packet_end[here];
+                break;
+            }
+            if (console && c == '\0')
+                scan_code = true;
+            else if (console && c == 0x1B)
+                e.stored.clear();
+            else if (c != '\r' && e.stored.size() + 1 < size)
                 e.stored.push_back(c);
         }
         if (console && e.next >= packet_end[here]) {

@@ -165,6 +165,8 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         // The score file itself.
         {"krt.sco", false}, {"KRT.SCO", false}, {".\\KRT.SCO", false}, {"SAVES\\..\\krt.sco", false},
         {"KRT.SCO.", false}, {"KRT.SCOX", false}, {"C:" + here + "/krt.sco", false},
+        // No file at all: a drive, a root.
+        {"\\", false}, {"C:\\", false}, {"C:", false}, {"\\.", false},
         // A list in any directory, through any drive letter, is no pilot.
         {"SAVES\\KRT.SCO", false}, {"D:KRT.SCO", false},
         // A file taken for a directory, which an emulated FAT drive opens.

@@ -118,6 +118,9 @@ TEST(LineInput, ConsoleKeysThatAreNoPartOfTheName)
     using namespace std::string_literals;
     static const std::string x64(64, 'x');
     static const std::string y64(64, 'y');
+    std::string held;
+    for (int k = 0; k < 65; ++k)
+        held += "\0P"s;
     const LineCase cases[] = {
         {"An\0Kna\r\n"s, 65, 4, "Anna", 0},                      // Left arrow
         {"\0HAnna\r\n"s, 65, 4, "Anna", 0},                      // Up first
@@ -125,8 +128,11 @@ TEST(LineInput, ConsoleKeysThatAreNoPartOfTheName)
         {"AB\x1B" "CD\r\n"s, 65, 2, "CD", 0},                     // Esc starts over
         {"AB\x1B\r\n"s, 65, 0, "", 0},
         {std::string(300, 'x'), 65, 64, x64.c_str(), 0}, // read to its end
-        {std::string(129, 'y') + "\r\n"s, 65, 64, y64.c_str(), 0},  // its LF in the next read
+        {std::string(129, 'y') + "\r\n"s, 65, 64, y64.c_str(), 1},  // Enter ends it, LF or not
         {std::string(300, '\0'), 65, 0, "", 300 - 130},             // one read of zeros
+        {held + "ANNA\r\n"s, 65, 4, "ANNA", 0},                     // a held arrow: 65 keys
+        {std::string(128, 'x') + "\x1B\0HANN\r\n"s, 65, 3, "ANN", 0}, // Up split by a full read
+        {std::string(126, 'x') + "\x1B" "ANN\ry\r\n"s, 65, 3, "ANN", 0}, // Enter without room for its LF
     };
     for (const LineCase& c : cases) {
         StdinFeed in(c.input);
