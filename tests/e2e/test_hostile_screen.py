@@ -51,18 +51,33 @@ class FullScreen:
         return self.cells[2 * index + 1]
 
 
-def expected_stream(columns: int) -> tuple[str, list[int]]:
+def expected_stream(columns: int, rows: list[str]) -> tuple[str, list[int]]:
     """The cells from the question's row on, up to the last list row, as
     DOS and KRTRUN write those lines on a screen this wide (a line as wide
     as the screen wraps, and its line end then takes a row of its own); and
     where each list row starts in them."""
     stream, starts = "", []
-    for i, text in enumerate([QUESTION, "", HEADER, ""] + ROWS):
+    for i, text in enumerate([QUESTION, "", HEADER, ""] + rows):
         if i >= 4:
             starts.append(len(stream))
         lines = len(text) // columns + 1
         stream += text.ljust(lines * columns)
     return stream, starts
+
+
+def list_on_screen(listed: bytes, score: int, words: str, before: list[str], helpers=()) -> Scenario:
+    """A kept game of this score ranked into the list on whatever screen the
+    batch lines before it and the game's words leave, then the whole screen
+    dumped to SCREEN.BIN."""
+    s = Scenario(programs=Scenario.programs + ("SCRROWS.EXE",) + tuple(helpers), timeout=45)
+    s.file("KRT.SCO", listed)
+    s.line("CLS")
+    for line in before:
+        s.line(line)
+    s.keys("ANNA~y")
+    s.run(f"KRTRUN score={score} {words}", "krtrun")
+    s.line("SCRROWS C:\\SCREEN.BIN")
+    return s
 
 
 class ScreenLeftBehind(DosTestCase):
@@ -81,16 +96,9 @@ class ScreenLeftBehind(DosTestCase):
         ("the cursor hidden, a blinking attribute", "paint=135 cursor=off", []),
     ]
 
-    def build(self, words: str, before: list[str]) -> Scenario:
-        s = Scenario(programs=Scenario.programs + ("SCRROWS.EXE",), timeout=45)
-        s.file("KRT.SCO", LIST)
-        s.line("CLS")
-        for line in before:
-            s.line(line)
-        s.keys("ANNA~y")
-        s.run(f"KRTRUN score=500 {words}", "krtrun")
-        s.line("SCRROWS C:\\SCREEN.BIN")
-        return s
+    @staticmethod
+    def build(words: str, before: list[str]) -> Scenario:
+        return list_on_screen(LIST, 500, words, before)
 
     def test_question_and_list_stand_whole_on_the_screen(self):
         for name in bench.backends():
@@ -109,7 +117,7 @@ class ScreenLeftBehind(DosTestCase):
         self.assertTrue(where, "the keep question is not on the screen:\n" + "\n".join(t.rstrip() for t in visible))
         top = where[-1]
         stream = "".join(visible[top:])
-        want, starts = expected_stream(s.columns)
+        want, starts = expected_stream(s.columns, ROWS)
         self.assertEqual(stream[:len(want)], want, "\n".join(t.rstrip() for t in visible))
         # Each row's first cell: only the new entry's in high intensity.
         for i, start in enumerate(starts):

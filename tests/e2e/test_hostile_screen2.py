@@ -18,25 +18,14 @@ import unittest
 from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import entry
-from .robust_model import HEADER, shown_rows
-from .test_hostile_screen import QUESTION, FullScreen
+from .robust_model import shown_rows
+from .test_hostile_screen import FullScreen, expected_stream, list_on_screen
 
 LIST = b"".join(entry(f"Pilot{i}", 1000 - 50 * i) for i in range(9))
 # The game's 720 ranks seventh; the tenth entry is the last one shown.
 ROWS = shown_rows(b"".join(entry(f"Pilot{i}", 1000 - 50 * i) for i in range(6)) + entry("Rookie", 720, lvl=1)
                   + b"".join(entry(f"Pilot{i}", 1000 - 50 * i) for i in range(6, 9)))
 HIGHLIGHT = 7
-
-
-def expected_stream(columns: int) -> tuple[str, list[int]]:
-    """The cells from the question on, as DOS and KRTRUN write the lines on
-    a screen this wide, and where each list row starts in them."""
-    stream, starts = "", []
-    for i, text in enumerate([QUESTION, "", HEADER, ""] + ROWS):
-        if i >= 4:
-            starts.append(len(stream))
-        stream += text.ljust((len(text) // columns + 1) * columns)
-    return stream, starts
 
 
 class StartScreens(DosTestCase):
@@ -54,15 +43,9 @@ class StartScreens(DosTestCase):
         ("started in mode 2, the game leaves 13h", "VIDEO mode=02", "mode=19", (2, 80, 25)),
     ]
 
-    def build(self, before: str, words: str) -> Scenario:
-        s = Scenario(programs=Scenario.programs + ("SCRROWS.EXE", "TEXT8.EXE"), timeout=45)
-        s.file("KRT.SCO", LIST)
-        s.line("CLS")
-        s.line(before)
-        s.keys("ANNA~y")
-        s.run(f"KRTRUN score=720 {words}", "krtrun")
-        s.line("SCRROWS C:\\SCREEN.BIN")
-        return s
+    @staticmethod
+    def build(before: str, words: str) -> Scenario:
+        return list_on_screen(LIST, 720, words, [before], ("TEXT8.EXE",))
 
     def test_the_list_on_the_start_screen(self):
         for name in bench.backends():
@@ -81,7 +64,7 @@ class StartScreens(DosTestCase):
         above = "".join(s.line(row) for row in range(min(s.cursor[0], s.rows)))
         while above and not above[-s.columns:].strip():
             above = above[:-s.columns]
-        want, starts = expected_stream(s.columns)
+        want, starts = expected_stream(s.columns, ROWS)
         shown = "\n".join(above[i:i + s.columns].rstrip() for i in range(0, len(above), s.columns))
         room = len(want) <= len(above) or s.cursor[0] < s.rows - 1
         if room:
