@@ -3,6 +3,7 @@
 // from C:\DIRDO.TXT, blank-separated). Each word is carried out in order:
 //   ren=OLD,NEW  renames OLD, a file or directory, to NEW (INT 21h AH=56h)
 //   rd=DIR       removes the empty directory DIR (AH=3Ah)
+//   md=DIR       makes the directory DIR (AH=39h)
 //   cd=DIR       makes DIR the current directory of its drive (AH=3Bh)
 //   drive=L      makes L the current drive (AH=0Eh)
 // The exit status is the number of words DOS refused.
@@ -50,6 +51,8 @@ bool carry_out(const char* word)
     }
     if (starts(word, "rd=", &v))
         int21(0x3A00, 0, 0, near(v), carry);
+    else if (starts(word, "md=", &v))
+        int21(0x3900, 0, 0, near(v), carry);
     else if (starts(word, "cd=", &v))
         int21(0x3B00, 0, 0, near(v), carry);
     else if (starts(word, "drive=", &v))

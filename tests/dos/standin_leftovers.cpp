@@ -141,6 +141,12 @@ void leave_state(const char* word)
         bios_set_mode(static_cast<uint8_t>(number(v)));
     } else if (starts(word, "rows=", &v)) {
         text_rows(number(v));
+    } else if (starts(word, "font=", &v)) {
+        // AX=1111h 8x14, 1112h 8x8, 1114h 8x16: the mode stays, the rows follow the font.
+        const uint16_t height = number(v);
+        int10(height == 8 ? 0x1112 : height == 14 ? 0x1111 : 0x1114, 0, 0, 0);
+    } else if (starts(word, "rowsbyte=", &v)) {
+        far_poke(far_ptr{0x84, 0x40}, static_cast<uint8_t>(number(v) - 1));
     } else if (starts(word, "page=", &v)) {
         int10(static_cast<uint16_t>(0x0500 | number(v)), 0, 0, 0);
     } else if (starts(word, "cursor=", &v)) {

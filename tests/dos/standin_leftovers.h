@@ -4,6 +4,9 @@
 //   mode=N      video mode N (decimal), as a game that does not switch back
 //   rows=N      a colour text screen of 43 or 50 rows
 //   page=N      display page N active
+//   font=H      the ROM font of H lines (8, 14, 16) loaded into the text mode
+//               as it stands: the mode number stays, the rows follow
+//   rowsbyte=N  the BIOS's row count (0040:0084) set to N alone
 //   cursor=R,C  the cursor at row R, column C; cursor=off hides it
 //   keys=TEXT   keys in the keyboard buffer that the game never read
 //               (~ Enter, #hh a function or cursor key by scan code)
