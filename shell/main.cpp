@@ -24,9 +24,9 @@ STARTUP_DATA const char banner_text[] =
     "USA\n";
 
 // The run up to the game: the banner, the slot restored and the game found.
-// A slot name with a drive is relative to that drive's current directory,
-// which the game may change, so that one is kept too. Returns the slot
-// name's length, 0 for none.
+// A slot name with a drive but no root is relative to that drive's current
+// directory, which the game may change, so that one is kept too. Returns
+// the slot name's length, 0 for none.
 STARTUP_CODE int16_t before_game(char** argv, program_start& game)
 {
     ttsize = sizeof(score_str);
@@ -37,7 +37,7 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
     out_str(banner_text);
     const int16_t sf = get_savefile();
     auto drive = static_cast<uint8_t>((cfg_file[0] | 0x20) - 'a' + 1);
-    if (sf <= 0 || cfg_file[1] != ':' || drive < 1 || drive > 26)
+    if (sf <= 0 || cfg_file[1] != ':' || cfg_file[2] == '\\' || cfg_file[2] == '/' || drive < 1 || drive > 26)
         drive = 0;
     if (!prepare_program(game_name, argv, drive, game))
         error(launch);
@@ -53,14 +53,15 @@ int main(int, char** argv)
     const int16_t sf = before_game(argv, game);
     if (run_prepared(game) == -1)
         error(launch);
+    // The game may leave the screen in another mode, or the cursor off it;
+    // a message too needs the text screen back.
+    con_resume();
     // Without the directories the run started in, krt.cfg and the slot
     // would be someone else's.
     if (game.lost_home)
         error(cfg_open);
     if (game.lost_also)
         error(slot_open);
-    // The game may leave the screen in another mode, or the cursor off it.
-    con_resume();
     get_topten();
     if (sf > 0) {
         out_str("\nSave this game (y/n): ");

@@ -36,9 +36,8 @@ LONG = "\\".join(["ABCDEFGH"] * 6 + ["ABCDE.FGH"])
 # the game's DIRDO words, the game's own words, the status; and where the
 # kept game must be, None for nowhere: every slot and the list as they were).
 CASES = [
-    # Fail today on both DOSes: the slot has its whole path, yet KRTRUN
-    # keeps the drive's current directory too, and when the game took that
-    # away it stops with 4 and the game is lost.
+    # The slot has its whole path: the drive's current directory is none
+    # of its business (before the mend, KRTRUN stopped with 4 there).
     ("B:\\ANNA, B:'s directory removed", "B:\\ANNA", "B:ANNA", "", "cd=B:\\SUB", "cd=B:\\ rd=B:\\SUB", "", 0,
      "B:ANNA"),
     ("D:\\ANNA, D:'s directory renamed", "D:\\ANNA", "D:ANNA", "", "cd=D:\\SUB", "cd=D:\\ ren=D:\\SUB,D:\\GONE", "",

@@ -54,8 +54,8 @@ class StopAfterTheGame(DosTestCase):
         return s
 
     def test_the_start_directory_gone_and_a_graphics_mode(self):
-        # Fails today on both DOSes: the message goes out in mode 13h, and
-        # the DOS prompt is left in it.
+        # Before the mend the message went out in mode 13h, and the DOS
+        # prompt was left in it.
         def check(r):
             self.assertEqual(r.status, {"krtrun": 1})
             s = FullScreen.parse(r.file("SCREEN.BIN"))
