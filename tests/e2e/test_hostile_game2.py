@@ -33,18 +33,25 @@ KEPT = model.game_record(SLOT[:model.RECORD], {"score": "500"}) + SLOT[model.REC
 LONG = "\\".join(["ABCDEFGH"] * 6 + ["ABCDE.FGH"])
 
 
+def from_play(dirdo: str) -> Scenario:
+    """KRTRUN started in C:\\PLAY with Anna's slot there; the game runs
+    DIRDO with these words, then writes its record and leaves the root
+    current."""
+    s = Scenario(programs=Scenario.programs + ("DIRDO.EXE",))
+    s.file("KRT.SCO", LIST).file("PLAY\\KRT.CFG", OLD).file("PLAY\\ANNA", SLOT).file("IN.TXT", b"ANNA\r\ny")
+    s.file("DIRDO.TXT", dirdo)
+    s.line("SET PATH=C:\\;Z:\\")
+    s.line("CD \\PLAY")
+    return s.run("C:\\KRTRUN score=500 log=C:\\GAME.LOG run=C:\\DIRDO.EXE cd=C:\\ < C:\\IN.TXT > C:\\OUT.TXT",
+                 "krtrun")
+
+
 class LeftInAPlaceItCannotLeave(DosTestCase):
-    def renamed(self) -> Scenario:
-        s = Scenario(programs=Scenario.programs + ("DIRDO.EXE",))
-        s.file("KRT.SCO", LIST).file("KRT.CFG", STRANGER)
-        s.file("PLAY\\KRT.CFG", OLD).file("PLAY\\ANNA", SLOT).file("IN.TXT", b"ANNA\r\ny")
-        # The game's own run=: into the root, the start renamed, back into it
-        # under its new name to write its record, and the root left current.
-        s.file("DIRDO.TXT", "cd=C:\\ ren=C:\\PLAY,C:\\GONE cd=C:\\GONE")
-        s.line("SET PATH=C:\\;Z:\\")
-        s.line("CD \\PLAY")
-        return s.run("C:\\KRTRUN score=500 log=C:\\GAME.LOG run=C:\\DIRDO.EXE cd=C:\\ < C:\\IN.TXT > C:\\OUT.TXT",
-                     "krtrun")
+    @staticmethod
+    def renamed() -> Scenario:
+        # Into the root, the start renamed, back into it under its new name
+        # to write the record; the stranger's krt.cfg waits in the root.
+        return from_play("cd=C:\\ ren=C:\\PLAY,C:\\GONE cd=C:\\GONE").file("KRT.CFG", STRANGER)
 
     def test_a_renamed_start_directory(self):
         # Fails today on both DOSes: status 0, the stranger's krt.cfg stored

@@ -20,15 +20,10 @@ import unittest
 from . import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry, record
+from .fixtures import entries, record
+from .test_hostile_game2 import KEPT, LIST, LONG, OLD, SLOT, from_play
 
-LIST = entry("Ace", 900)
-OLD = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
 OTHER = record("Other", score=11)
-KEPT = model.game_record(SLOT[:model.RECORD], {"score": "500"}) + SLOT[model.RECORD:]
-# Six parts of 8 and one of 5.3: 63 characters, DOS's most below B:\.
-LONG = "\\".join(["ABCDEFGH"] * 6 + ["ABCDE.FGH"])
 
 # (what, the slot typed, the slot's file: "B:PATH" on the FAT image, "D:PATH"
 # on D:, SUBST for C:\DD (DOSBox 0.74 renames no directory on an image),
@@ -117,14 +112,9 @@ class StartDirectoryMadeAgain(DosTestCase):
     is. It may stop or keep nothing, but must not rank or store what it
     does not have, nor touch the renamed directory."""
 
-    def build(self) -> Scenario:
-        s = Scenario(programs=Scenario.programs + ("DIRDO.EXE",))
-        s.file("KRT.SCO", LIST).file("PLAY\\KRT.CFG", OLD).file("PLAY\\ANNA", SLOT).file("IN.TXT", b"ANNA\r\ny")
-        s.file("DIRDO.TXT", "ren=C:\\PLAY,C:\\GONE md=C:\\PLAY cd=C:\\GONE")
-        s.line("SET PATH=C:\\;Z:\\")
-        s.line("CD \\PLAY")
-        return s.run("C:\\KRTRUN score=500 log=C:\\GAME.LOG run=C:\\DIRDO.EXE cd=C:\\ < C:\\IN.TXT > C:\\OUT.TXT",
-                     "krtrun")
+    @staticmethod
+    def build() -> Scenario:
+        return from_play("ren=C:\\PLAY,C:\\GONE md=C:\\PLAY cd=C:\\GONE")
 
     def test_nothing_taken_from_the_new_directory(self):
         def check(r):

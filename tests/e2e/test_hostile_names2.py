@@ -37,20 +37,27 @@ NAMES = [
 
 
 class NamesDosReadsOtherwise(DosTestCase):
+    NAMES = NAMES
+    TIMEOUT = 60
+
     @staticmethod
-    def build(on_image: bool) -> Scenario:
-        s = Scenario(timeout=60)
+    def typed(name: str, i: int, on_image: bool) -> str:
+        """The name as typed in case i: {i} is the case's number, and the
+        drive letter is the case's own drive."""
+        name = name.replace("{i}", str(i))
+        return name if on_image else name.replace("B:", "C:")
+
+    def build(self, on_image: bool) -> Scenario:
+        s = Scenario(timeout=self.TIMEOUT)
         s.line("SET PATH=C:\\;Z:\\")
         disk = fat.Disk()
         top = "B:" if on_image else "C:"
-        for i, name in enumerate(NAMES):
+        for i, name in enumerate(self.NAMES):
             folder = f"N{i}"
             for file, data in FOLDER.items():
                 (disk.file if on_image else s.file)(f"{folder}\\{file}", data)
             (disk.dir if on_image else s.dir)(f"{folder}\\SUB")
-            # The name's drive letter is the case's own drive.
-            typed = name if on_image else name.replace("B:", "C:")
-            s.file(f"IN{i}.TXT", typed.encode("latin-1") + b"\r\ny")
+            s.file(f"IN{i}.TXT", self.typed(name, i, on_image).encode("latin-1") + b"\r\ny")
             s.line(top)
             s.line(f"CD \\{folder}")
             s.run(f"C:\\KRTRUN score=500 log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
@@ -64,16 +71,18 @@ class NamesDosReadsOtherwise(DosTestCase):
             def check(r):
                 disk = r.disk("B") if on_image else None
                 files = disk.files if on_image else {k: v for k, v in r.files.items() if k.startswith("N")}
-                for i, name in enumerate(NAMES):
-                    typed = name if on_image else name.replace("B:", "C:")
+                for i, name in enumerate(self.NAMES):
+                    typed = self.typed(name, i, on_image)
                     with self.subTest(name=typed, image=on_image):
-                        self.assertEqual(r.status[str(i)], 4)
+                        self.assertEqual(r.status[str(i)], 4, r.text(f"O{i}.TXT")[-80:])
                         self.assertTrue(r.text(f"O{i}.TXT").endswith(f"Error opening/creating {typed} save file.\r\n"))
                         self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
                         self.assertEqual({k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")},
                                          FOLDER)
                 if on_image:
                     self.assertEqual(sorted(k for k in disk.files if "/" not in k), [], "a file made in the root")
+                    folders = range(len(self.NAMES))
+                    self.assertEqual(disk.dirs, {f"N{i}" for i in folders} | {f"N{i}/SUB" for i in folders})
 
             self.on_each_backend(lambda: self.build(on_image), check)
 
