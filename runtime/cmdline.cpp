@@ -7,6 +7,8 @@ namespace {
 
 STARTUP_CODE bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// A function, not a lambda: a lambda's code takes no section attribute and
+// would stay in memory during the game.
 STARTUP_CODE char char_at(far_ptr text, uint16_t i)
 {
     return static_cast<char>(far_byte(far_ptr{static_cast<uint16_t>(text.off + i), text.seg}));

@@ -88,4 +88,3 @@ int32_t run_prepared(program_start& start)
     launch_error = launch_error_for(static_cast<int16_t>(-result));
     return -1;
 }
-

@@ -63,6 +63,7 @@ SECTIONS
     }
     . = ALIGN(16);
     __memory_top = .;
+    __memory_paragraphs = __memory_top / 16;
 
     __startup_load = __image_end;
     __file_size = __image_end + SIZEOF(.startup) - (0x100 - 32);

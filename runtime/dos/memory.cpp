@@ -3,26 +3,11 @@
 #include "../rt.h"
 #include "dos.h"
 
-extern "C" char __memory_top[];
-
-namespace {
-
-// INT 21h AH=4Ah: resizes the block at ES (our PSP: the segment base) to
-// end at this offset; false when DOS cannot.
-STARTUP_CODE bool resize_to(const char* top)
-{
-    bool carry;
-    int21_bx(0x4A00, static_cast<uint16_t>((near(top) + 15u) >> 4), carry);
-    return !carry;
-}
-
-} // namespace
-
-STARTUP_CODE void keep_own_memory() { resize_to(__memory_top); }
-
-// The two resizes around the game stay in memory while it runs, so they are
-// written in 16-bit code by hand; the sizes in paragraphs come from the
-// linker script. Each keeps EBX and gives true (AL = 1) when DOS could.
+// INT 21h AH=4Ah resizes the block at ES (our PSP: the segment base) to BX
+// paragraphs; the sizes come from the linker script. The two resizes around
+// the game stay in memory while it runs, so all three are 16-bit code by
+// hand, sharing one call. Each keeps EBX and gives true (AL = 1) when DOS
+// could.
 asm(".pushsection .text.resize_block, \"ax\"\n"
     "resize_block:\n"
     "    push    %ebx\n"
@@ -33,6 +18,12 @@ asm(".pushsection .text.resize_block, \"ax\"\n"
     "    setnc   %al\n"
     "    retl\n"
     ".popsection");
+
+STARTUP_CODE [[gnu::naked]] void keep_own_memory()
+{
+    asm("mov     $__memory_paragraphs, %ax\n\t"
+        "jmp     resize_block");
+}
 
 [[gnu::naked]] void release_startup_memory()
 {
