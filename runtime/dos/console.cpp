@@ -6,16 +6,7 @@
 #include "../console.h"
 #include "../rt.h"
 
-// BH = the active display page (BIOS data area 0040:0062).
-asm(".pushsection .text.console_page, \"ax\"\n"
-    "console_page:\n"
-    "    pushw   %ds\n"
-    "    pushw   $0x40\n"
-    "    popw    %ds\n"
-    "    mov     0x62, %bh\n"
-    "    popw    %ds\n"
-    "    retw\n"
-    ".popsection");
+// video_on_page and video_bottom are runtime/dos/video.cpp's.
 
 // AL = the character. INT 10h AH=03h: DH, DL = the cursor; AH=09h: CX copies
 // of AL in attribute BL, the cursor staying; AX=0601h: rows 0 to DH up by
@@ -24,9 +15,8 @@ asm(".pushsection .text.console_page, \"ax\"\n"
 {
     asm("pushal\n\t"
         "mov     %ax, %si\n\t"
-        "callw   console_page\n\t"
         "mov     $0x03, %ah\n\t"
-        "int     $0x10\n\t"
+        "callw   video_on_page\n\t"
         // A cursor below the bottom row writes on it; one past the last
         // column, in it.
         "cmp     con_bottom, %dh\n\t"
@@ -78,21 +68,6 @@ asm(".pushsection .text.console_page, \"ax\"\n"
         "retl");
 }
 
-// CL = the bottom row: the rows less one are in the BIOS data area at
-// 0040:0084 (0 where the BIOS keeps none: 25 rows).
-asm(".pushsection .text.console_bottom, \"ax\"\n"
-    "console_bottom:\n"
-    "    pushw   %ds\n"
-    "    pushw   $0x40\n"
-    "    popw    %ds\n"
-    "    mov     0x84, %cl\n"
-    "    popw    %ds\n"
-    "    test    %cl, %cl\n"
-    "    jnz     1f\n"
-    "    mov     $24, %cl\n"
-    "1:  retw\n"
-    ".popsection");
-
 // INT 10h AH=0Fh: AL = the mode, AH = its columns. AH=00h sets the mode
 // found at start again, and its height is taken anew: a screen the player
 // made taller than the mode gives is not made again.
@@ -106,19 +81,18 @@ asm(".pushsection .text.console_bottom, \"ax\"\n"
         "jne     2f\n\t"
         "cmp     con_columns, %ah\n\t"
         "jne     2f\n\t"
-        "callw   console_bottom\n\t"
+        "callw   video_bottom\n\t"
         "cmp     con_bottom, %cl\n\t"
         "je      3f\n"
         "2:\n\t"
         "mov     con_mode, %al\n\t"
         "mov     $0x00, %ah\n\t"
         "int     $0x10\n\t"
-        "callw   console_bottom\n\t"
+        "callw   video_bottom\n\t"
         "mov     %cl, con_bottom\n"
         "3:\n\t"
-        "callw   console_page\n\t"
         "mov     $0x03, %ah\n\t"
-        "int     $0x10\n\t"
+        "callw   video_on_page\n\t"
         "cmp     con_bottom, %dh\n\t"
         "jbe     4f\n\t"
         "mov     con_bottom, %dh\n\t"

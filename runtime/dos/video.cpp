@@ -21,17 +21,37 @@ STARTUP_CODE uint8_t video_columns() { return static_cast<uint8_t>(int10(0x0F00,
 
 STARTUP_CODE void video_set_text_mode() { int10(0x0003, 0, 0, 0); }
 
-// BIOS data area 0040:0084: the rows less one, on EGA and later.
-STARTUP_CODE uint8_t video_rows()
+// CL = the bottom row: the rows less one are in the BIOS data area at
+// 0040:0084 on EGA and later (0 where the BIOS keeps none: 25 rows). Shared
+// with the console's 16-bit code, which keeps it in memory.
+asm(".pushsection .text.video_bottom, \"ax\"\n"
+    ".globl video_bottom\n"
+    "video_bottom:\n"
+    "    pushw   %ds\n"
+    "    pushw   $0x40\n"
+    "    popw    %ds\n"
+    "    mov     0x84, %cl\n"
+    "    popw    %ds\n"
+    "    test    %cl, %cl\n"
+    "    jnz     1f\n"
+    "    mov     $24, %cl\n"
+    "1:  retw\n"
+    ".popsection");
+
+STARTUP_CODE [[gnu::naked]] uint8_t video_rows()
 {
-    const uint8_t last = far_byte(far_ptr{0x84, 0x40});
-    return static_cast<uint8_t>(last != 0 ? last + 1 : 25);
+    asm("callw   video_bottom\n\t"
+        "mov     %cl, %al\n\t"
+        "inc     %al\n\t"
+        "retl");
 }
 
 void video_set_mode(uint8_t mode) { int10(mode, 0, 0, 0); }
 
-// INT 10h with BH = the active page (BIOS data area 0040:0062).
+// INT 10h with BH = the active page (BIOS data area 0040:0062). Shared with
+// the console's 16-bit code.
 asm(".pushsection .text.video_on_page, \"ax\"\n"
+    ".globl video_on_page\n"
     "video_on_page:\n"
     "    pushw   %ds\n"
     "    pushw   $0x40\n"
