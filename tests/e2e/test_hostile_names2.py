@@ -38,7 +38,9 @@ NAMES = [
 
 class NamesDosReadsOtherwise(DosTestCase):
     NAMES = NAMES
-    TIMEOUT = 60
+    # Names a session: DOSBox-X's engine crashes in long sessions, the more
+    # often the busier the machine.
+    GROUP = 6
 
     @staticmethod
     def typed(name: str, i: int, on_image: bool) -> str:
@@ -47,17 +49,25 @@ class NamesDosReadsOtherwise(DosTestCase):
         name = name.replace("{i}", str(i))
         return name if on_image else name.replace("B:", "C:")
 
-    def build(self, on_image: bool) -> Scenario:
-        s = Scenario(timeout=self.TIMEOUT)
+    def groups(self) -> list[tuple[str, bool, list[int]]]:
+        """(label, on a FAT image, the numbers of its names) for each session."""
+        numbers = list(range(len(self.NAMES)))
+        return [(f"{'image' if on_image else 'folder'} {k}-{k + self.GROUP - 1}", on_image,
+                 numbers[k:k + self.GROUP])
+                for on_image in (True, False) for k in range(0, len(numbers), self.GROUP)]
+
+    def build(self, group) -> Scenario:
+        _label, on_image, numbers = group
+        s = Scenario(timeout=60)
         s.line("SET PATH=C:\\;Z:\\")
         disk = fat.Disk()
         top = "B:" if on_image else "C:"
-        for i, name in enumerate(self.NAMES):
+        for i in numbers:
             folder = f"N{i}"
             for file, data in FOLDER.items():
                 (disk.file if on_image else s.file)(f"{folder}\\{file}", data)
             (disk.dir if on_image else s.dir)(f"{folder}\\SUB")
-            s.file(f"IN{i}.TXT", self.typed(name, i, on_image).encode("latin-1") + b"\r\ny")
+            s.file(f"IN{i}.TXT", self.typed(self.NAMES[i], i, on_image).encode("latin-1") + b"\r\ny")
             s.line(top)
             s.line(f"CD \\{folder}")
             s.run(f"C:\\KRTRUN score=500 log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
@@ -67,24 +77,23 @@ class NamesDosReadsOtherwise(DosTestCase):
         return s
 
     def test_refused_and_nothing_made(self):
-        for on_image in (True, False):
-            def check(r):
-                disk = r.disk("B") if on_image else None
-                files = disk.files if on_image else {k: v for k, v in r.files.items() if k.startswith("N")}
-                for i, name in enumerate(self.NAMES):
-                    typed = self.typed(name, i, on_image)
-                    with self.subTest(name=typed, image=on_image):
-                        self.assertEqual(r.status[str(i)], 4, r.text(f"O{i}.TXT")[-80:])
-                        self.assertTrue(r.text(f"O{i}.TXT").endswith(f"Error opening/creating {typed} save file.\r\n"))
-                        self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
-                        self.assertEqual({k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")},
-                                         FOLDER)
-                if on_image:
-                    self.assertEqual(sorted(k for k in disk.files if "/" not in k), [], "a file made in the root")
-                    folders = range(len(self.NAMES))
-                    self.assertEqual(disk.dirs, {f"N{i}" for i in folders} | {f"N{i}/SUB" for i in folders})
+        def check(r, group):
+            _label, on_image, numbers = group
+            disk = r.disk("B") if on_image else None
+            files = disk.files if on_image else {k: v for k, v in r.files.items() if k.startswith("N")}
+            for i in numbers:
+                typed = self.typed(self.NAMES[i], i, on_image)
+                with self.subTest(name=typed, image=on_image):
+                    self.assertEqual(r.status[str(i)], 4, r.text(f"O{i}.TXT")[-80:])
+                    self.assertTrue(r.text(f"O{i}.TXT").endswith(f"Error opening/creating {typed} save file.\r\n"))
+                    self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
+                    self.assertEqual({k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")},
+                                     FOLDER)
+            if on_image:
+                self.assertEqual(sorted(k for k in disk.files if "/" not in k), [], "a file made in the root")
+                self.assertEqual(disk.dirs, {f"N{i}" for i in numbers} | {f"N{i}/SUB" for i in numbers})
 
-            self.on_each_backend(lambda: self.build(on_image), check)
+        self.on_each_case(self.groups(), self.build, check, workers=4)
 
 
 if __name__ == "__main__":

@@ -24,7 +24,6 @@ class DirectoriesByOtherNames(names2.NamesDosReadsOtherwise):
         "SUB", "B:SUB", "SUB\\.", "SUB\\ ", "SUB\\ .", "SUB\\..\\SUB", "\\N{i}",
         "SUB\\\\", "B:\\\\", "\\" * 64, " ",
     ]
-    TIMEOUT = 90
 
 
 if __name__ == "__main__":
