@@ -22,7 +22,7 @@ import unittest
 
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry, record
+from .fixtures import entry, ranked, record
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
 OLD = record("Old", score=7)
@@ -66,7 +66,7 @@ class ExtendedKeysInTheName(DosTestCase):
             # Anna's pilot played on and kept in her slot; no other slot.
             kept = model.game_record(SLOT, {"score": "500"})
             self.assertEqual({k: v for k, v in slots(r).items() if k != "KRT.SCO"}, {"KRT.CFG": kept, "ANNA": kept})
-            self.assertEqual([(n, s) for n, s, _m, _l in entries(r.file("KRT.SCO"))],
+            self.assertEqual(ranked(r.file("KRT.SCO")),
                              [("Ace", 900), ("Anna", 500), ("Bob", 300)])
 
         self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4)
