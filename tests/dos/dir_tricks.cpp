@@ -15,15 +15,6 @@ extern "C" const char program_name[] = "DIRDO";
 
 namespace {
 
-bool starts(const char* word, const char* key, const char** value)
-{
-    for (; *key != '\0'; ++key, ++word)
-        if (*word != *key)
-            return false;
-    *value = word;
-    return true;
-}
-
 bool rename_path(const char* from, const char* to)
 {
     bool carry;
@@ -39,7 +30,7 @@ bool carry_out(const char* word)
 {
     const char* v;
     bool carry = true;
-    if (starts(word, "ren=", &v)) {
+    if (word_value(word, "ren=", &v)) {
         char from[80];
         uint16_t n = 0;
         while (v[n] != ',' && v[n] != '\0' && n + 1u < sizeof from) {
@@ -49,13 +40,13 @@ bool carry_out(const char* word)
         from[n] = '\0';
         return v[n] == ',' && rename_path(from, v + n + 1);
     }
-    if (starts(word, "rd=", &v))
+    if (word_value(word, "rd=", &v))
         int21(0x3A00, 0, 0, near(v), carry);
-    else if (starts(word, "md=", &v))
+    else if (word_value(word, "md=", &v))
         int21(0x3900, 0, 0, near(v), carry);
-    else if (starts(word, "cd=", &v))
+    else if (word_value(word, "cd=", &v))
         int21(0x3B00, 0, 0, near(v), carry);
-    else if (starts(word, "drive=", &v))
+    else if (word_value(word, "drive=", &v))
         return (int21(0x0E00, 0, 0, static_cast<uint16_t>((*v | 0x20) - 'a'), carry), true);
     return !carry;
 }

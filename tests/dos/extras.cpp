@@ -83,3 +83,12 @@ uint16_t bios_key()
 void bios_set_mode(uint8_t mode) { int10(mode, 0, 0, 0); }
 
 void bios_clear(uint8_t attribute) { int10(0x0600, static_cast<uint16_t>(attribute << 8), 0, 0x184F); }
+
+bool word_value(const char* word, const char* key, const char** value)
+{
+    for (; *key != '\0'; ++key, ++word)
+        if (*word != *key)
+            return false;
+    *value = word;
+    return true;
+}

@@ -29,3 +29,6 @@ void cell_put(uint8_t row, uint8_t col, uint16_t cell);
 void bios_set_mode(uint8_t mode);
 // Clears the screen to blanks in this attribute (INT 10h AX=0600h).
 void bios_clear(uint8_t attribute);
+// Whether word starts with key (a helper's "name=" word); value then points
+// behind it.
+bool word_value(const char* word, const char* key, const char** value);

@@ -37,16 +37,6 @@ void log_char(char c)
     file_write(log_handle, &c, 1);
 }
 
-bool starts(const char* word, const char* key, const char** value)
-{
-    uint16_t i = 0;
-    for (; key[i] != '\0'; ++i)
-        if (word[i] != key[i])
-            return false;
-    *value = word + i;
-    return true;
-}
-
 int32_t number(const char* s)
 {
     bool negative = *s == '-';
@@ -85,7 +75,7 @@ int main(int argc, char** argv)
     const char* log_name = "KRT.LOG";
     const char* value;
     for (int a = 1; a < argc; ++a)
-        if (starts(argv[a], "log=", &value))
+        if (word_value(argv[a], "log=", &value))
             log_name = value;
     log_handle = file_create(log_name);
 
@@ -107,13 +97,13 @@ int main(int argc, char** argv)
     format_to(log_char, "\r\n");
 
     for (int a = 1; a < argc; ++a) {
-        if (starts(argv[a], "say=", &value)) {
+        if (word_value(argv[a], "say=", &value)) {
             file_write(1, value, text_length(value));
             file_write(1, "\r\n", 2);
         }
-        if (starts(argv[a], "paint=", &value))
+        if (word_value(argv[a], "paint=", &value))
             bios_clear(static_cast<uint8_t>(number(value)));
-        if (starts(argv[a], "peek=", &value)) {
+        if (word_value(argv[a], "peek=", &value)) {
             const int16_t h = file_open_ro(value);
             const int16_t n = h < 0 ? -1 : file_read(h, found, sizeof found);
             if (h >= 0)
@@ -146,32 +136,32 @@ int main(int argc, char** argv)
     const char* end_how = nullptr;
     for (int a = 1; a < argc; ++a) {
         const char* w = argv[a];
-        if (starts(w, "name=", &value)) {
+        if (word_value(w, "name=", &value)) {
             for (uint16_t i = 0; i < cfg_name_length; ++i)
                 record[cfg_name + i] = 0;
             for (uint16_t i = 0; i < cfg_name_length && value[i] != '\0'; ++i)
                 record[cfg_name + i] = static_cast<uint8_t>(value[i] == '_' ? ' ' : value[i]);
-        } else if (starts(w, "score=", &value)) {
+        } else if (word_value(w, "score=", &value)) {
             const int32_t s = number(value);
             record[cfg_score] = static_cast<uint8_t>(s);
             record[cfg_score + 1] = static_cast<uint8_t>(s >> 8);
-        } else if (starts(w, "medals=", &value)) {
+        } else if (word_value(w, "medals=", &value)) {
             record[cfg_medals] = static_cast<uint8_t>(number(value));
-        } else if (starts(w, "country=", &value)) {
+        } else if (word_value(w, "country=", &value)) {
             record[cfg_country] = static_cast<uint8_t>(number(value));
-        } else if (starts(w, "level=", &value)) {
+        } else if (word_value(w, "level=", &value)) {
             record[cfg_level] = static_cast<uint8_t>(number(value));
-        } else if (starts(w, "write=", &value)) {
+        } else if (word_value(w, "write=", &value)) {
             write = value[0] == 'k' ? -1 : static_cast<int16_t>(number(value));
             if (write > static_cast<int16_t>(sizeof record))
                 write = sizeof record;
-        } else if (starts(w, "exit=", &value)) {
+        } else if (word_value(w, "exit=", &value)) {
             exit_code = static_cast<int16_t>(number(value));
-        } else if (starts(w, "resident=", &value)) {
+        } else if (word_value(w, "resident=", &value)) {
             resident = number(value);
-        } else if (starts(w, "run=", &value)) {
+        } else if (word_value(w, "run=", &value)) {
             format_to(log_char, "run=%d\r\n", run_program(value));
-        } else if (starts(w, "end=", &value)) {
+        } else if (word_value(w, "end=", &value)) {
             end_how = value;
         }
     }
@@ -185,7 +175,7 @@ int main(int argc, char** argv)
     format_to(log_char, "wrote=%d\r\n", write);
     // Files it leaves open are opened last, so that its own files still open.
     for (int a = 1; a < argc; ++a)
-        if (starts(argv[a], "files=", &value))
+        if (word_value(argv[a], "files=", &value))
             format_to(log_char, "files=%d\r\n", hold_files(static_cast<uint16_t>(number(value))));
     file_close(log_handle);
     for (int a = 1; a < argc; ++a)

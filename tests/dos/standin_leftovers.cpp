@@ -38,15 +38,6 @@ struct hookable {
 const hookable hookables[] = {
     {0x21, leftover_hook_21}, {0x10, leftover_hook_10}, {0x28, leftover_hook_28}, {0x24, leftover_hook_24}};
 
-bool starts(const char* word, const char* key, const char** value)
-{
-    for (; *key != '\0'; ++key, ++word)
-        if (*word != *key)
-            return false;
-    *value = word;
-    return true;
-}
-
 uint16_t number(const char* s, const char** end = nullptr)
 {
     uint16_t n = 0;
@@ -133,23 +124,23 @@ void leave_state(const char* word)
 {
     const char* v;
     bool carry;
-    if (starts(word, "cd=", &v)) {
+    if (word_value(word, "cd=", &v)) {
         int21(0x3B00, 0, 0, near(v), carry);
-    } else if (starts(word, "drive=", &v)) {
+    } else if (word_value(word, "drive=", &v)) {
         int21(0x0E00, 0, 0, static_cast<uint16_t>((*v | 0x20) - 'a'), carry);
-    } else if (starts(word, "mode=", &v)) {
+    } else if (word_value(word, "mode=", &v)) {
         bios_set_mode(static_cast<uint8_t>(number(v)));
-    } else if (starts(word, "rows=", &v)) {
+    } else if (word_value(word, "rows=", &v)) {
         text_rows(number(v));
-    } else if (starts(word, "font=", &v)) {
+    } else if (word_value(word, "font=", &v)) {
         // AX=1111h 8x14, 1112h 8x8, 1114h 8x16: the mode stays, the rows follow the font.
         const uint16_t height = number(v);
         int10(height == 8 ? 0x1112 : height == 14 ? 0x1111 : 0x1114, 0, 0, 0);
-    } else if (starts(word, "rowsbyte=", &v)) {
+    } else if (word_value(word, "rowsbyte=", &v)) {
         far_poke(far_ptr{0x84, 0x40}, static_cast<uint8_t>(number(v) - 1));
-    } else if (starts(word, "page=", &v)) {
+    } else if (word_value(word, "page=", &v)) {
         int10(static_cast<uint16_t>(0x0500 | number(v)), 0, 0, 0);
-    } else if (starts(word, "cursor=", &v)) {
+    } else if (word_value(word, "cursor=", &v)) {
         if (*v == 'o') {
             int10(0x0100, 0, 0x2000, 0);
         } else {
@@ -158,9 +149,9 @@ void leave_state(const char* word)
             const uint16_t col = *end == ',' ? number(end + 1) : 0;
             cursor_move(static_cast<uint16_t>(row << 8 | col));
         }
-    } else if (starts(word, "keys=", &v)) {
+    } else if (word_value(word, "keys=", &v)) {
         leave_keys(v);
-    } else if (starts(word, "hook=", &v)) {
+    } else if (word_value(word, "hook=", &v)) {
         hook_vectors(v);
     }
 }

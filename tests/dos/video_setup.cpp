@@ -30,15 +30,6 @@ uint16_t parse(const char* s, uint16_t base, const char** end)
     return n;
 }
 
-bool word_is(const char* w, const char* key, const char** value)
-{
-    for (; *key != '\0'; ++key, ++w)
-        if (*w != *key)
-            return false;
-    *value = w;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,16 +37,16 @@ int main(int argc, char** argv)
     for (int a = 1; a < argc; ++a) {
         const char* v;
         const char* end;
-        if (word_is(argv[a], "mode=", &v)) {
+        if (word_value(argv[a], "mode=", &v)) {
             bios_set_mode(static_cast<uint8_t>(parse(v, 16, &end)));
-        } else if (word_is(argv[a], "fill=", &v)) {
+        } else if (word_value(argv[a], "fill=", &v)) {
             bios_clear(static_cast<uint8_t>(parse(v, 16, &end)));
             cursor_move(0);
-        } else if (word_is(argv[a], "at=", &v)) {
+        } else if (word_value(argv[a], "at=", &v)) {
             const uint16_t row = parse(v, 10, &end);
             const uint16_t col = *end == ',' ? parse(end + 1, 10, &end) : 0;
             cursor_move(static_cast<uint16_t>(row << 8 | col));
-        } else if (word_is(argv[a], "put=", &v)) {
+        } else if (word_value(argv[a], "put=", &v)) {
             const uint16_t at = cursor_position();
             cell_put(static_cast<uint8_t>(at >> 8), static_cast<uint8_t>(at), static_cast<uint16_t>(parse(v, 16, &end) << 8 | ' '));
         } else {

@@ -40,3 +40,8 @@ def entries(data: bytes) -> list[tuple[str, int, int, int]]:
         name = e[:model.NAME_FIELD].split(b"\0")[0].decode("latin-1")
         out.append((name, model.score_of(e), e[model.ENTRY_MEDALS], e[model.ENTRY_LVL]))
     return out
+
+
+def ranked(data: bytes) -> list[tuple[str, int]]:
+    """(name, score) of each whole entry in a score file, in its order."""
+    return [(name, score) for name, score, _medals, _lvl in entries(data)]

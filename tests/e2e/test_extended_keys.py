@@ -8,7 +8,7 @@ from __future__ import annotations
 import unittest
 
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry
+from .fixtures import entry, ranked
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
 # (key, as KEYS types it: #hh an extended key by its scan code, which DOS
@@ -43,7 +43,7 @@ class ExtendedKeyAtTheQuestion(DosTestCase):
         self.assertGreaterEqual(second.find_row("(your name): ANNA"), 0, "\n".join(second.lines()))
         self.assertEqual(second.row_text(second.find_row("(your name):")), "Enter save filename (your name): ANNA")
         # Only the second game was kept, in the slot of the name typed.
-        self.assertEqual([(n, s) for n, s, _m, _l in entries(r.file("KRT.SCO"))],
+        self.assertEqual(ranked(r.file("KRT.SCO")),
                          [("Ace", 900), ("Rookie", 600), ("Bob", 300)])
         self.assertIsNotNone(r.file("ANNA"))
         self.assertEqual(sorted(n for n in r.files if "." not in n), ["ANNA"])

@@ -22,7 +22,7 @@ import unittest
 from . import bench, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry, record
+from .fixtures import entry, ranked, record
 from .robust_batch import Batch, RobustCase, model_files, tally
 from .test_resident import chain
 
@@ -161,7 +161,7 @@ class KrtrunFromTheGame(DosTestCase):
             self.assertEqual(r.file("BOB"), model.game_record(None, {}))
             anna = model.game_record(SLOT[:model.RECORD], {"score": "500"})
             self.assertEqual(r.file("ANNA"), anna + SLOT[model.RECORD:])
-            self.assertEqual([(n, s) for n, s, _m, _l in entries(r.file("KRT.SCO"))],
+            self.assertEqual(ranked(r.file("KRT.SCO")),
                              [("Ace", 900), ("Anna", 500), ("Bob", 300)])
             self.assertTrue(chain(r.text("AFTER.TXT"))[0].startswith("chain=ok"))
 

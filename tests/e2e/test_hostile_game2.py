@@ -20,7 +20,7 @@ import unittest
 from . import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry, record
+from .fixtures import entries, entry, ranked, record
 
 LIST = entry("Ace", 900)
 OLD = record("Old", score=7) + b"c" * 5
@@ -97,7 +97,7 @@ class LeftInAPlaceItCannotLeave(DosTestCase):
             self.assertEqual(r.file(f"{LONG}\\ANNA"), KEPT)
             self.assertEqual(r.file("KRT.CFG"), STRANGER)
             self.assertIsNone(r.file("ANNA"))
-            self.assertEqual([(n, s) for n, s, _m, _l in entries(r.file("KRT.SCO"))], [("Ace", 900), ("Anna", 500)])
+            self.assertEqual(ranked(r.file("KRT.SCO")), [("Ace", 900), ("Anna", 500)])
 
         self.on_each_backend(self.long_start, check)
 

@@ -20,7 +20,7 @@ import unittest
 from . import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, record
+from .fixtures import entries, ranked, record
 from .test_hostile_game2 import KEPT, LIST, LONG, OLD, SLOT, from_play
 
 OTHER = record("Other", score=11)
@@ -92,7 +92,7 @@ class DirectoriesAfterTheGame(DosTestCase):
             where, path = slot.split(":", 1)
             files = slot_files(r, where)
             home = f"{start}\\" if start else ""
-            listed = [(n, s) for n, s, _m, _l in entries(r.file("KRT.SCO"))]
+            listed = ranked(r.file("KRT.SCO"))
             if kept is None:
                 every = [v for w in "BCD" for v in slot_files(r, w).values()]
                 self.assertNotIn(KEPT, every, "the game kept")

@@ -18,29 +18,16 @@ typed at the console.
 
 from __future__ import annotations
 
-import concurrent.futures
 import unittest
 
-from . import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry, record
+from .fixtures import entry, ranked, record
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
 OLD = record("Old", score=7)
 SLOT = record("Anna", score=40, medals=2)
 START = {"KRT.SCO": LIST, "KRT.CFG": OLD, "ANNA": SLOT}
-
-
-def run_all(cases, check, test) -> None:
-    """Runs each case's keys (its second field) on every backend; check gets
-    the result and the case."""
-    for name in bench.backends():
-        with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            runs = [pool.submit(bench.run, scenario(case[1]), name) for case in cases]
-            for case, run in zip(cases, runs):
-                with test.subTest(backend=name, keys=case[0]):
-                    check(run.result(), case)
 
 
 def scenario(keys: str) -> Scenario:
@@ -79,10 +66,10 @@ class ExtendedKeysInTheName(DosTestCase):
             # Anna's pilot played on and kept in her slot; no other slot.
             kept = model.game_record(SLOT, {"score": "500"})
             self.assertEqual({k: v for k, v in slots(r).items() if k != "KRT.SCO"}, {"KRT.CFG": kept, "ANNA": kept})
-            self.assertEqual([(n, s) for n, s, _m, _l in entries(r.file("KRT.SCO"))],
+            self.assertEqual(ranked(r.file("KRT.SCO")),
                              [("Ace", 900), ("Anna", 500), ("Bob", 300)])
 
-        run_all(self.CASES, check, self)
+        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4)
 
 
 class ControlKeysInTheName(DosTestCase):
@@ -98,7 +85,7 @@ class ControlKeysInTheName(DosTestCase):
             self.assertEqual(slots(r), START)
             self.assertIsNone(r.file("KRT.LOG"), "the game ran")
 
-        run_all(self.CASES, check, self)
+        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4)
 
 
 class AltNumpadAtTheQuestion(DosTestCase):
@@ -116,7 +103,7 @@ class AltNumpadAtTheQuestion(DosTestCase):
             self.assertEqual(r.file("ANNA"), model.game_record(SLOT, {"score": "500"}) if kept else SLOT)
             self.assertEqual(r.file("KRT.SCO") != LIST, kept, "the list ranked")
 
-        run_all(self.CASES, check, self)
+        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4)
 
 
 if __name__ == "__main__":

@@ -12,11 +12,9 @@ new entry's row in high intensity.
 
 from __future__ import annotations
 
-import concurrent.futures
 import dataclasses
 import unittest
 
-from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import entry
 from .robust_model import HEADER, shown_rows
@@ -101,12 +99,7 @@ class ScreenLeftBehind(DosTestCase):
         return list_on_screen(LIST, 500, words, before)
 
     def test_question_and_list_stand_whole_on_the_screen(self):
-        for name in bench.backends():
-            with concurrent.futures.ThreadPoolExecutor(4) as pool:
-                runs = [pool.submit(bench.run, self.build(words, before), name) for _w, words, before in self.CASES]
-                for (what, _words, _before), run in zip(self.CASES, runs):
-                    with self.subTest(backend=name, screen=what):
-                        self.check(run.result())
+        self.on_each_case(self.CASES, lambda case: self.build(*case[1:]), lambda r, _case: self.check(r), workers=4)
 
     def check(self, r) -> None:
         self.assertEqual(r.status, {"krtrun": 0})

@@ -12,10 +12,8 @@ alone in high intensity.
 
 from __future__ import annotations
 
-import concurrent.futures
 import unittest
 
-from . import bench
 from .base import DosTestCase, Scenario
 from .fixtures import entry
 from .robust_model import shown_rows
@@ -48,12 +46,8 @@ class StartScreens(DosTestCase):
         return list_on_screen(LIST, 720, words, [before], ("TEXT8.EXE",))
 
     def test_the_list_on_the_start_screen(self):
-        for name in bench.backends():
-            with concurrent.futures.ThreadPoolExecutor(3) as pool:
-                runs = [pool.submit(bench.run, self.build(before, words), name) for _w, before, words, _s in self.CASES]
-                for (what, _before, _words, start), run in zip(self.CASES, runs):
-                    with self.subTest(backend=name, screen=what):
-                        self.check(run.result(), start)
+        self.on_each_case(self.CASES, lambda case: self.build(case[1], case[2]),
+                          lambda r, case: self.check(r, case[3]), workers=3)
 
     def check(self, r, start: tuple[int, int, int]) -> None:
         self.assertEqual(r.status, {"krtrun": 0})
