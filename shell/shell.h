@@ -46,9 +46,9 @@ void get_topten();
 // False for a slot name that DOS would read as wildcards, that holds a
 // control character or a ':' but a drive's, that leads through a file as if
 // it were a directory, that resolves to no file name (a drive or a root),
-// or whose file, as DOS resolves it, is a score list (KRT.SCO, in any
-// directory) or a program or driver (.EXE, .COM, .BAT, .SYS), which a
-// record would overwrite.
+// or whose file, as DOS stores its name (blanks dropped, cut to 8.3), is a
+// score list (KRT.SCO, in any directory) or a program or driver (.EXE,
+// .COM, .BAT, .SYS), which a record would overwrite.
 bool slot_name_allowed(const char* name);
 // Ranks score[0] into the list, writes the list back and closes the file.
 // Returns the position, 1 to 10, or 11 when it was not entered; sets

@@ -15,55 +15,75 @@ STARTUP_DATA const char refused_types[][4] = {"EXE", "COM", "BAT", "SYS"};
 STARTUP_DATA const char list_name[] = "KRT";
 STARTUP_DATA const char list_type[] = "SCO";
 
-// The name as DOS resolves it, or, where DOS cannot, as given; in upper case
-// and without the dots and blanks at its end, which DOS ignores.
+// The name as DOS resolves it, or, where DOS cannot (a resident program or
+// a redirector that does not pass the call on), as given; in upper case.
 STARTUP_CODE void resolve(const char* name, char* out)
 {
     if (!file_canonical(name, out))
         text_copy(out, name, name_max);
-    uint16_t n = 0;
-    for (; out[n] != '\0'; ++n)
+    for (uint16_t n = 0; out[n] != '\0'; ++n)
         if (out[n] >= 'a' && out[n] <= 'z')
             out[n] = static_cast<char>(out[n] - 32);
-    while (n > 0 && (out[n - 1] == '.' || out[n - 1] == ' '))
-        out[--n] = '\0';
 }
 
-// True when text begins with the n characters of part and then, unless
-// follow is 0, with follow: DOS cuts a type to three characters, so what
-// stands behind them does not count, but a name must end where the list's
-// does.
-STARTUP_CODE bool begins(const char* text, const char* part, uint16_t n, char follow)
+// The last part of a resolved name as DOS stores it in a directory: blanks
+// dropped, the name cut to 8 characters and the type to 3. DOS packs a name
+// so before it looks for it, so "KRT .SCO" or "KRT.EX E" open KRT.SCO and
+// KRT.EXE, although some DOSes resolve them with their blanks. The type
+// is taken behind the first dot, as DOS takes it, and behind the last one
+// too, where a DOS refuses or cuts the dots between.
+struct packed_name {
+    char name[9];
+    char type[4];
+    char last_type[4];
+};
+
+// Appends c to the field of size bytes (NUL included) unless it is full.
+STARTUP_CODE void put(char* field, uint16_t size, char c)
 {
-    for (uint16_t k = 0; k < n; ++k)
-        if (text[k] != part[k])
-            return false;
-    return follow == '\0' || text[n] == follow;
+    const uint16_t n = text_length(field);
+    if (n + 1 < size) {
+        field[n] = c;
+        field[n + 1] = '\0';
+    }
+}
+
+STARTUP_CODE void pack(const char* resolved, packed_name& out)
+{
+    const char* base = resolved;
+    for (const char* p = resolved; *p != '\0'; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            base = p + 1;
+    out = packed_name{};
+    bool in_type = false;
+    for (const char* p = base; *p != '\0'; ++p) {
+        if (*p == '.') {
+            in_type = true;
+            out.last_type[0] = '\0';
+        } else if (*p != ' ') {
+            if (in_type) {
+                put(out.type, sizeof out.type, *p);
+                put(out.last_type, sizeof out.last_type, *p);
+            } else {
+                put(out.name, sizeof out.name, *p);
+            }
+        }
+    }
 }
 
 // Whether a resolved name is no file (a drive or a directory named with its
-// backslash, such as the root), or its last part is the list or of a
-// refused type.
+// backslash, such as the root, or dots and blanks alone), or its last part,
+// as DOS stores it, is the list or of a refused type.
 STARTUP_CODE bool refused_file(const char* resolved)
 {
-    const char* base = resolved;
-    const char* ext = nullptr;
-    for (const char* p = resolved; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') {
-            base = p + 1;
-            ext = nullptr;
-        } else if (*p == '.') {
-            ext = p + 1;
-        }
-    }
-    if (*base == '\0')
+    packed_name packed;
+    pack(resolved, packed);
+    if (packed.name[0] == '\0' && packed.type[0] == '\0')
         return true;
-    if (ext == nullptr)
-        return false;
-    if (begins(base, list_name, 3, '.') && begins(ext, list_type, 3, '\0'))
+    if (text_equal(packed.name, list_name) && text_equal(packed.type, list_type))
         return true;
     for (const char* type : refused_types)
-        if (begins(ext, type, 3, '\0'))
+        if (text_equal(packed.type, type) || text_equal(packed.last_type, type))
             return true;
     return false;
 }

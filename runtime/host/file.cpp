@@ -158,8 +158,16 @@ bool file_exists(const char* path)
     return stat(native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+bool canonical_answers = true;
+} // namespace
+
+void host::set_canonical_answers(bool answers) { canonical_answers = answers; }
+
 bool file_canonical(const char* path, char* out)
 {
+    if (!canonical_answers)
+        return false;
     // As DOS would: relative to the current directory, "." and ".." taken
     // out, upper case, backslashes; a drive letter stands for the root.
     std::string p = native(path);

@@ -18,6 +18,9 @@ void set_environment_block(const uint8_t* bytes, size_t size);
 void set_environment(const char* const* strings, const char* program_path);
 // The DOS version reported to the program (default 5).
 void set_dos_major_version(uint8_t major);
+// Whether file_canonical answers (default), or fails as under a resident
+// program or a redirector that does not pass the call on.
+void set_canonical_answers(bool answers);
 
 // Whether a standard handle counts as a device (default: a character device).
 void set_handle_is_device(int16_t handle, bool device);

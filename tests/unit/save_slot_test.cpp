@@ -7,6 +7,7 @@
 
 #include "../../common/location.h"
 #include "../../shell/shell.h"
+#include "../../runtime/host/host.h"
 #include "host_fixture.h"
 
 namespace {
@@ -165,6 +166,12 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         // The score file itself.
         {"krt.sco", false}, {"KRT.SCO", false}, {".\\KRT.SCO", false}, {"SAVES\\..\\krt.sco", false},
         {"KRT.SCO.", false}, {"KRT.SCOX", false}, {"C:" + here + "/krt.sco", false},
+        // Blanks, which DOS drops as it packs a name into 8.3 before it looks.
+        {"KRT .SCO", false}, {"KRT  .SCO", false}, {"krt .sco", false}, {"C:KRT .SCO", false},
+        {"SAVES\\..\\KRT .SCO", false}, {" KRT.SCO", false}, {"KRT.S CO", false}, {"KRT.EX E", false},
+        {"GAME.CO M", false}, {"KRTRUN  .EXE", false}, {"KRT .SC", true}, {"ANNA .DAT", true},
+        // Types behind more than one dot.
+        {"GAME.X.EXE", false}, {"KRT.EXE.TXT", false}, {"ANNA.1.DAT", true},
         // No file at all: a drive, a root.
         {"\\", false}, {"C:\\", false}, {"C:", false}, {"\\.", false},
         // A list in any directory, through any drive letter, is no pilot.
@@ -173,8 +180,14 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         {"anna\\X", false}, {"anna/X", false}, {"anna\\X\\Y", false}, {"saves\\anna", true},
         {"\\" + here.substr(1) + "\\saves\\B", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(slot_name_allowed(c.name.c_str()), c.allowed) << c.name;
+    // The same whether DOS resolves the name or, under a program that keeps
+    // the call from it, the name is judged as typed.
+    for (bool answers : {true, false}) {
+        host::set_canonical_answers(answers);
+        for (const Case& c : cases)
+            EXPECT_EQ(slot_name_allowed(c.name.c_str()), c.allowed) << c.name << (answers ? "" : " (as typed)");
+    }
+    host::set_canonical_answers(true);
 }
 
 } // namespace
