@@ -37,7 +37,10 @@ _start:
     jnz     cpu_ok
 
 old_cpu:
-    // "<name> needs an 80386 or later processor." on standard output.
+    mov     $cpu_message, %di
+    // "<name>" and the text at DI ('$'-terminated) on standard output, and
+    // exit status 2: the program cannot run here.
+cannot_run:
     mov     $program_name, %si
 1:  lodsb
     test    %al, %al
@@ -46,11 +49,13 @@ old_cpu:
     mov     $0x02, %ah
     int     $0x21
     jmp     1b
-2:  mov     $cpu_message, %dx
+2:  mov     %di, %dx
     mov     $0x09, %ah
     int     $0x21
     mov     $0x4C02, %ax
     int     $0x21
+    // DOS 1 has no AH=4Ch and comes back; INT 20h ends the program there.
+    int     $0x20
 
 cpu_message:
     .ascii  " needs an 80386 or later processor.\r\n$"
@@ -83,6 +88,24 @@ cpu_ok:
     sub     %di, %cx
     xor     %al, %al
     rep stosb
-    calll   start_program
+    // On to start_program from there.
+    jmp     check_dos_version
+
+    // Below DOS 3.0 there is no program path behind the environment and no
+    // INT 21h AH=5Bh to create a file only when it is new, so a run would
+    // lose the game: refuse before any file is touched. Start-up code.
+    .section .startup.text.check_dos_version, "ax"
+check_dos_version:
+    // AH=30h: AL = the major version (0 on DOS 1).
+    mov     $0x30, %ah
+    int     $0x21
+    cmp     $3, %al
+    jb      1f
+    jmp     start_program
+1:  mov     $dos_message, %di
+    jmp     cannot_run
+
+dos_message:
+    .ascii  " needs DOS 3.0 or later.\r\n$"
 
     .section .note.GNU-stack, "", @progbits

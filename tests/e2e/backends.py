@@ -63,6 +63,9 @@ class Backend:
     # Whether a write to a full FAT disk is reported as DOS reports it (a
     # short count, or a failure for a new file without a cluster).
     fat_full_disk: bool
+    # The batch line that makes DOS report version 2.11 to the programs run
+    # after it, or None where this DOS cannot.
+    dos_2_command: str | None
 
     def module(self):
         return importlib.import_module(f".{self.runner}", __package__)
@@ -84,7 +87,7 @@ TABLE = {b.name: b for b in [
         # Its FAT driver reports a write into a file that has no cluster yet
         # as whole while it writes nothing, and loses a file's clusters when
         # a program creates it anew over the old one.
-        fat_full_disk=False),
+        fat_full_disk=False, dos_2_command="VER SET 2 11"),
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -93,7 +96,7 @@ TABLE = {b.name: b for b in [
         mount="Z:\\SYSTEM\\MOUNT", imgmount="Z:\\SYSTEM\\IMGMOUNT", finish="REM", calls_per_session=8,
         # In capitals; a tab becomes the code page's glyph for it.
         host_names={"a;b": "A;B", "a|b": "A|B", "tab\there": "TAB\u25cbHERE"},
-        fat_full_disk=True),
+        fat_full_disk=True, dos_2_command="VER SET 2 11"),
 ]}
 
 

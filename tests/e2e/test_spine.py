@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import bench
+from . import backends, bench
 from .base import DosTestCase, Scenario
 from .fixtures import record
 from .robust_model import HEADER, SLOT_PROMPT, after_prompt
@@ -218,3 +218,31 @@ class KeepQuestion(DosTestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class OldDos(DosTestCase):
+    """Below DOS 3.0 a new name could never get a slot and the game would be
+    lost after it: both programs refuse at once, touching no file."""
+
+    def test_both_programs_refuse_dos_2(self):
+        slot = record("Anna", score=10)
+        cfg = record("Bert", score=20)
+        for backend in bench.backends():
+            command = backends.get(backend).dos_2_command
+            with self.subTest(backend=backend):
+                if command is None:
+                    self.skipTest(f"{backend} cannot report an older DOS")
+                s = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE"))
+                s.file("ANNA", slot).file("KRT.CFG", cfg).file("IN.TXT", "ANNA\r\ny")
+                s.line(command).line("VER > VER.TXT")
+                s.run("KRTRUN score=500 < IN.TXT > RUN.TXT", "shell").run("KRTTOP > TOP.TXT", "viewer")
+                r = bench.run(s, backend)
+                self.assertIn("2.11", r.text("VER.TXT"))
+                self.assertEqual(r.text("RUN.TXT"), "KRTRUN needs DOS 3.0 or later.\r\n")
+                self.assertEqual(r.text("TOP.TXT"), "KRTTOP needs DOS 3.0 or later.\r\n")
+                self.assertEqual(r.status, {"shell": 2, "viewer": 2})
+                # Nothing touched: no list made, no game run, no record moved.
+                self.assertEqual(r.file("ANNA"), slot)
+                self.assertEqual(r.file("KRT.CFG"), cfg)
+                self.assertIsNone(r.file("KRT.SCO"))
+                self.assertIsNone(r.file("KRT.LOG"))
