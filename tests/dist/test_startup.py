@@ -50,6 +50,7 @@ class StartupCode(unittest.TestCase):
     so resident code may call into it only from the steps before the game."""
 
     ALLOWED = {
+        ("cpu_ok", "check_dos_version"),
         ("start_program", "keep_own_memory"),
         ("start_program", "read_arguments"),
         ("main", "before_game"),
