@@ -57,7 +57,7 @@ bool reclaim_output_buffer();
 
 // Puts back the critical-error vector that critical_errors_fail found, for a
 // program to be run; nothing when ours was never put in.
-void critical_errors_dos();
+extern "C" void critical_errors_dos();
 
 // Ends the process with this status; standard output is already written out.
 [[noreturn]] void terminate(int16_t status);

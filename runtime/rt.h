@@ -108,7 +108,12 @@ void con_printf(const char* fmt, ...);
 // a disk error (Ignore where DOS does not allow Fail), so that it comes back
 // as that call's error and no prompt waits at the console. run_prepared gives
 // the program it runs DOS's own handler and puts ours back after it.
-void critical_errors_fail();
+extern "C" void critical_errors_fail();
+// Holds Ctrl-C and Ctrl-Break off (our INT 23h handler has DOS carry on with
+// the call that noticed them) until ctrl_c_dos puts back the handler in
+// force before, which ends the program. Only after the program run.
+extern "C" void ctrl_c_hold();
+extern "C" void ctrl_c_dos();
 
 // Writes out standard output and ends the program with this exit status.
 [[noreturn]] void exit_program(int16_t status);

@@ -70,10 +70,14 @@ int main(int, char** argv)
         ch = 'y';
     }
     if (ch == 'y') {
+        // A Ctrl-C that DOS notices in the middle would end the run with the
+        // slot stored and the list not.
+        ctrl_c_hold();
         save_file(sf);
         convert_current();
         if (score[0].score > 0)
             curr = add_current();
+        ctrl_c_dos();
     }
     show_topten(curr);
     if (score_write_failed)

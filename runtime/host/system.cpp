@@ -105,6 +105,11 @@ void critical_errors_fail() {}
 
 void critical_errors_dos() {}
 
+// Nor a Ctrl-C that DOS would notice in the middle of a file service.
+void ctrl_c_hold() {}
+
+void ctrl_c_dos() {}
+
 void terminate(int16_t status)
 {
     if (host::exit_jump != nullptr)

@@ -1,0 +1,104 @@
+// Our handlers for two of DOS's interrupts, and the calls that put them in
+// and take them out again:
+// - INT 24h, the critical-error handler: ours fails the call that met a
+//   disk error, so that a write-protected or failing disk comes back to the
+//   step that met it as an error, instead of DOS's "Abort, Retry, Ignore,
+//   Fail?" waiting at the console for someone who may not be there.
+// - INT 23h, Ctrl-C and Ctrl-Break: ours has DOS carry on, so that a kept
+//   game goes into both its slot and the list, or into neither.
+// In 16-bit code by hand, as they stay in memory while the game runs.
+// Called from C++ as the compiler calls (32-bit CALL and RET); each keeps
+// every register.
+#undef i386
+    .code16
+    .arch i386
+
+// The vectors as we found them: DOS's own, or the ones the parent left.
+    .section .bss.dos_critical, "aw", @nobits
+dos_critical:
+    .skip 4
+    .section .bss.dos_ctrl_c, "aw", @nobits
+dos_ctrl_c:
+    .skip 4
+
+// Entered after PUSHAL, with AL = the vector, DX = our handler and DI =
+// where to keep the one in force. INT 21h AH=35h: ES:BX = the vector now;
+// AH=25h: DS:DX = the new one.
+    .section .text.hook_vector, "ax"
+hook_vector:
+    pushw   %es
+    mov     %ax, %cx
+    mov     $0x35, %ah
+    int     $0x21
+    mov     %bx, (%di)
+    mov     %es, 2(%di)
+    popw    %es
+    mov     %cx, %ax
+    mov     $0x25, %ah
+    int     $0x21
+    popal
+    retl
+
+// Entered after PUSHAL, with AL = the vector and DI = where it was kept;
+// none kept (a null vector), none put back.
+    .section .text.unhook_vector, "ax"
+unhook_vector:
+    pushw   %ds
+    lds     (%di), %dx
+    mov     %ds, %cx
+    jcxz    1f
+    mov     $0x25, %ah
+    int     $0x21
+1:  popw    %ds
+    popal
+    retl
+
+// DOS calls it with AH bit 3 set when Fail is allowed and bit 5 when Ignore
+// is; an answer that is not allowed becomes Abort, which would end us
+// without a word. Fail where DOS allows it, else Ignore, else Fail.
+    .section .text.critical_errors, "ax"
+fail_critical_error:
+    mov     $3, %al
+    test    $0x08, %ah
+    jnz     1f
+    test    $0x20, %ah
+    jz      1f
+    mov     $0, %al
+1:  iretw
+
+    .globl critical_errors_fail
+critical_errors_fail:
+    pushal
+    mov     $0x24, %al
+    mov     $fail_critical_error, %dx
+    mov     $dos_critical, %di
+    jmp     hook_vector
+
+    .globl critical_errors_dos
+critical_errors_dos:
+    pushal
+    mov     $0x24, %al
+    mov     $dos_critical, %di
+    jmp     unhook_vector
+
+// A return by IRET has DOS carry on with the call that noticed the key.
+    .section .text.ctrl_c, "ax"
+hold_ctrl_c:
+    iretw
+
+    .globl ctrl_c_hold
+ctrl_c_hold:
+    pushal
+    mov     $0x23, %al
+    mov     $hold_ctrl_c, %dx
+    mov     $dos_ctrl_c, %di
+    jmp     hook_vector
+
+    .globl ctrl_c_dos
+ctrl_c_dos:
+    pushal
+    mov     $0x23, %al
+    mov     $dos_ctrl_c, %di
+    jmp     unhook_vector
+
+    .section .note.GNU-stack, "", @progbits
