@@ -44,6 +44,18 @@ bool file_exists(const char* path);
 // Deletes the file by name: 0, or -1 on failure. Start-up code.
 int16_t file_delete(const char* path);
 
+// ---- Removable disks ----------------------------------------------------------
+// A disk is told from another by its volume serial number where DOS gives
+// one, else by its volume label.
+
+// Notes the disk in drive (1 for A:) when the drive holds removable disks;
+// up to 3 drives. Start-up code.
+extern "C" void disk_note(uint8_t drive);
+// Has DOS write out and forget what it holds of every disk (INT 21h AH=0Dh),
+// so that it reads each anew, and returns the first drive noted whose disk
+// is not the one noted (1 for A:), or 0 when each is back.
+extern "C" uint8_t disk_missing();
+
 // ---- Standard output: text mode, "\n" goes out as CR LF --------------------
 // Unbuffered on a character device; 512-byte buffer when redirected, written
 // out when full, by out_flush, before run_prepared and by exit_program.

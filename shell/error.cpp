@@ -47,6 +47,12 @@ void error(failure err)
         object = "KRT.EXE";
         end = line_end;
         break;
+    case disk_changed:
+        head = "";
+        verb = "";
+        object = changed_text;
+        end = line_end;
+        break;
     case score_write:
         verb = "writing ";
         object = scores_file;

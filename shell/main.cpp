@@ -41,6 +41,7 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
         drive = 0;
     if (!prepare_program(game_name, argv, drive, game))
         error(launch);
+    note_disks(game.home);
     return sf;
 }
 
@@ -62,6 +63,7 @@ int main(int, char** argv)
         error(cfg_open);
     if (game.lost_also)
         error(slot_open);
+    disks_back();
     get_topten();
     if (sf > 0) {
         out_str("\nSave this game (y/n): ");
@@ -73,6 +75,8 @@ int main(int, char** argv)
         // A Ctrl-C that DOS notices in the middle would end the run with the
         // slot stored and the list not.
         ctrl_c_hold();
+        // The player may have changed a disk while the question waited.
+        disks_back();
         save_file(sf);
         convert_current();
         if (score[0].score > 0)

@@ -20,8 +20,20 @@ enum failure : int16_t {
     slot_open = 4,     // the slot cannot be opened or created, or its name is refused
     slot_move = 5,     // a record did not move whole into or out of a file
     launch = 6,        // the game did not start (launch_error says why)
+    disk_changed = 7,  // a disk of the run's files was not put back after the game
     score_write = 0x103, // the list could not be written back whole
 };
+
+// Notes the removable disks that hold the list, krt.cfg (the current drive
+// of home, "C:\\GAMES") and the slot. Start-up code, run just before the game.
+void note_disks(const char* home);
+// Returns once each disk noted is in its drive again, asking the player to
+// put back one that is not; Esc, Ctrl-C or the end of redirected input end
+// the run (disk_changed) with nothing kept. Needs note_disks before the game.
+void disks_back();
+// The message of disk_changed, its drive letter at changed_letter.
+extern char changed_text[];
+constexpr uint16_t changed_letter = 14;
 
 // Reads the one-key answer; Esc or Ctrl-C end the program with status 0.
 uint8_t get_ch();

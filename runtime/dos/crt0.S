@@ -1,7 +1,7 @@
 // Start-up: the processor check in 8086 code, then segments, stack and BSS.
 // DOS enters with CS = DS = ES = the PSP's segment (the MZ header asks for a
 // code and stack segment of FFF0h relative to the load segment, which is the
-// PSP), IP = 100h and SP at the top of the stack.
+// PSP), IP = 100h and SP at the top of our memory.
 #undef i386
 
     .section .text.start, "ax"
@@ -65,13 +65,15 @@ cpu_ok:
     mov     %cs, %ax
     mov     %ax, %ds
     mov     %ax, %es
+    // DOS entered with the stack at the top of our memory, clear of the
+    // image as loaded; the start-up code was loaded where BSS begins and may
+    // reach into the stack's own place. So interrupts, which push onto the
+    // stack, stay off until it has moved to its place above the stack, from
+    // the end, as the two may overlap.
     cli
     mov     %ax, %ss
     // The high half of ESP must be clear: the compiler addresses through it.
     movl    $__stack_top, %esp
-    sti
-    // The start-up code was loaded where BSS begins: move it to its place
-    // above the stack first, from the end, as the two may overlap.
     mov     $__startup_end, %cx
     sub     $__startup_start, %cx
     jcxz    1f
@@ -82,6 +84,7 @@ cpu_ok:
     std
     rep movsb
 1:  cld
+    sti
     // Every global starts at zero.
     mov     $__bss_start, %di
     mov     $__bss_end, %cx

@@ -24,7 +24,7 @@ SECTIONS
         SHORT(__extra_paragraphs)              /* minimum allocation */
         SHORT(__extra_paragraphs)              /* maximum allocation */
         SHORT(0xFFF0)                          /* SS: the PSP */
-        SHORT(__stack_top)                     /* SP */
+        SHORT(__memory_top)                    /* SP: clear of the loaded image */
         SHORT(0)                               /* checksum */
         SHORT(0x100)                           /* IP */
         SHORT(0xFFF0)                          /* CS: the PSP */
@@ -77,6 +77,6 @@ SECTIONS
 ASSERT(SIZEOF(.init_array) == 0, "static constructors or destructors are not supported")
 
 ASSERT(__memory_top <= 0xFFF0, "code, data and stack no longer fit one 64 KiB segment")
-ASSERT(__image_end + SIZEOF(.startup) + 64 <= __stack_top,
-       "the start-up code as loaded reaches the first bytes of the stack")
+ASSERT(__image_end + SIZEOF(.startup) + 64 <= __memory_top,
+       "the image as loaded reaches the stack DOS starts us with")
 ASSERT(SIZEOF(.header) == 32, "the MZ header must be 32 bytes")

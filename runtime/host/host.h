@@ -37,6 +37,14 @@ extern uint8_t cursor_row, cursor_col;
 extern uint8_t mode;
 void clear_screen(uint8_t attribute);
 
+// Removable drives, 1 for A: (default: none; setting one forgets what was
+// noted of it), and the disks a read of each finds, in turn, the last one
+// again once all were found: a test swaps disks by queueing them.
+void set_removable(uint8_t drive, bool removable);
+void queue_disk(uint8_t drive, const char* id);
+// How often a disk was read, for every drive.
+extern uint32_t disk_reads;
+
 // When set, the end of the program jumps here with the status + 1 instead
 // of ending the process.
 extern jmp_buf* exit_jump;

@@ -35,8 +35,11 @@ class MzHeader(unittest.TestCase):
                 self.assertEqual((h["cs"], h["ip"]), (0xFFF0, 0x100))
                 self.assertEqual(h["ss"], 0xFFF0)
                 # Resident code and data from 100h, BSS, then the 4096-byte stack.
-                self.assertEqual(h["sp"], sym["__stack_top"])
-                self.assertGreaterEqual(h["sp"] - (sym["__bss_end"] + 15) // 16 * 16, 4096)
+                self.assertGreaterEqual(sym["__stack_top"] - (sym["__bss_end"] + 15) // 16 * 16, 4096)
+                # DOS starts us with the stack at the top of our memory, clear
+                # of the image as loaded, which may reach into the stack's place.
+                self.assertEqual(h["sp"], sym["__memory_top"])
+                self.assertLessEqual(0x100 + len(data) - 32 + 64, h["sp"])
                 # The loaded image takes in the start-up part; the allocation
                 # reaches up to where it is moved, within the segment.
                 loaded_top = 0x100 + len(data) - 32
