@@ -36,6 +36,10 @@ MESSAGES = {
         (("Not enough memory to run ", "KRT.EXE"), "Not enough memory to run KRT.EXE"),
         (("Error ", "attempting to execute ", "KRT.EXE"), "Error attempting to execute KRT.EXE"),
         ((" needs an 80386 or later processor.",), "KRTRUN needs an 80386 or later processor."),
+        ((" needs DOS 3.0 or later.",), "KRTRUN needs DOS 3.0 or later."),
+        (("Disk in drive ?: changed, nothing kept.",), "Disk in drive A: changed, nothing kept."),
+        (("Put back the disk that was in drive ?: and press a key (Esc: keep nothing): ",),
+         "Put back the disk that was in drive A: and press a key (Esc: keep nothing):"),
         (("Enter save filename (your name): ",), "Enter save filename (your name):"),
         (("Save this game (y/n): ",), "Save this game (y/n):"),
         (("New Top Score!!",), "New Top Score!!"),
@@ -44,6 +48,7 @@ MESSAGES = {
         (("Error opening scores file KRT.SCO",), "Error opening scores file KRT.SCO"),
         (("%s: No Scores found.",), "KRTTOP: No Scores found."),
         ((" needs an 80386 or later processor.",), "KRTTOP needs an 80386 or later processor."),
+        ((" needs DOS 3.0 or later.",), "KRTTOP needs DOS 3.0 or later."),
     ],
 }
 
@@ -111,7 +116,7 @@ class PackageTest(unittest.TestCase):
                     self.assertIn(in_manual, manual)
         start = manual.index("7. MESSAGES AND EXIT STATUSES")
         shell, viewer = manual[start:manual.index("8. LIMITS AND FINE POINTS")].split("\r\nKRTTOP\r\n")
-        for program, part, statuses in (("KRTRUN", shell, "0123456"), ("KRTTOP", viewer, "023")):
+        for program, part, statuses in (("KRTRUN", shell, "01234567"), ("KRTTOP", viewer, "023")):
             with self.subTest(status_table=program):
                 self.assertEqual(set(re.findall(r"^  ([0-9]) {3,}", part, re.MULTILINE)), set(statuses))
 
