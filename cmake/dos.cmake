@@ -12,6 +12,9 @@ set(DOS_CXX_FLAGS
     -fno-delete-null-pointer-checks
     --param=min-pagesize=0
     -ffunction-sections -fdata-sections
+    # The hand-written routines (runtime/dos/*.S) rely on the calling
+    # convention these give, which runtime/dos/abi.h states and
+    # tests/dist/test_startup.py checks: change them together.
     -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi -fno-jump-tables
     -Wall -Wextra)
 

@@ -1,7 +1,7 @@
 // Direct console output: characters straight onto the text screen with the
 // program's own attribute, independent of standard output. The character
 // itself goes out through con_char (runtime/console_char.cpp on the host,
-// 16-bit code by hand on DOS).
+// runtime/dos/console_char.S on DOS).
 #include "console.h"
 
 #include "platform.h"

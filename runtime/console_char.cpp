@@ -1,6 +1,6 @@
 // Direct console output, one character, and the screen after a program: the
 // portable form, which the host tests check. DOS has the same rules in
-// 16-bit code (runtime/dos/console.cpp).
+// 16-bit code (runtime/dos/console_char.S).
 #include "console.h"
 #include "platform.h"
 #include "rt.h"

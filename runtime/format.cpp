@@ -1,5 +1,7 @@
 // A small printf against one character sink: exactly what the programs'
-// texts use, and no more, so that it stays small in memory.
+// texts use, and no more, so that it stays small in memory. Built for the
+// host; DOS has it by hand in runtime/dos/format.S, compared with this one
+// by the bench (FORMAT.EXE).
 #include "rt.h"
 
 namespace {
@@ -69,12 +71,4 @@ void format(sink_fn sink, const char* fmt, va_list args)
         for (; *text != '\0'; ++text)
             sink(shown && static_cast<uint8_t>(*text) < ' ' ? '?' : *text);
     }
-}
-
-void format_to(sink_fn sink, const char* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    format(sink, fmt, args);
-    va_end(args);
 }

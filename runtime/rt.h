@@ -1,6 +1,17 @@
 // The runtime layer: everything the programs need from DOS, and nothing more.
 // One implementation runs on DOS (runtime/dos), one on a POSIX host for the
 // unit tests (runtime/host); the portable parts are shared by both.
+//
+// Where each routine is, in brackets behind its contract (paths below
+// runtime/):
+//   [portable: F]            one implementation, built for DOS and the host
+//   [DOS: F; host: G]        each platform supplies its own
+//   [host: F; DOS by hand: G]  portable C++ built for the host only; DOS has
+//                            a twin written by hand in 16-bit code that must
+//                            do the same (the host tests check F, the bench
+//                            compares G's results with F's)
+// Everything here has C linkage, so that the routines written by hand are
+// called, and call, by their plain names (runtime/dos/abi.h).
 #pragma once
 
 #include <stdarg.h>
@@ -21,27 +32,38 @@
 #define STARTUP_DATA
 #endif
 
+extern "C" {
+
 // ---- Files: handles, binary mode, bytes pass unchanged --------------------
 
 // Opens for reading and writing; creates an empty ordinary file only when the
 // file does not exist. Never truncates. Refuses character devices. -1 on failure.
+// [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_open_rw(const char* path);
 // Opens for reading only; never creates. Refuses character devices. -1 on failure.
+// [DOS: dos/file.cpp; host: host/file.cpp]
 int16_t file_open_ro(const char* path);
 // Reads up to n bytes: the count read, 0 at end of file, -1 on failure.
+// [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_read(int16_t handle, void* buf, uint16_t n);
 // Writes n bytes: the count written (less when the disk is full), -1 on failure.
+// [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_write(int16_t handle, const void* buf, uint16_t n);
 // Moves to offset 0: 0, or -1 on failure.
+// [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_rewind(int16_t handle);
 // Closes the handle: 0, or -1 on failure.
+// [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_close(int16_t handle);
 // The name as DOS resolves it (INT 21h AH=60h): drive, whole path, upper
 // case, each part cut to 8.3, in out (128 bytes). False when DOS cannot.
+// [DOS: dos/file.cpp; host: host/file.cpp]
 bool file_canonical(const char* path, char* out);
 // True when path names an existing file that is not a directory. Start-up code.
+// [DOS: dos/file.cpp; host: host/file.cpp]
 bool file_exists(const char* path);
 // Deletes the file by name: 0, or -1 on failure. Start-up code.
+// [DOS: dos/file.cpp; host: host/file.cpp]
 int16_t file_delete(const char* path);
 
 // ---- Removable disks ----------------------------------------------------------
@@ -50,23 +72,29 @@ int16_t file_delete(const char* path);
 
 // Notes the disk in drive (1 for A:) when the drive holds removable disks;
 // up to 3 drives. Start-up code.
-extern "C" void disk_note(uint8_t drive);
+// [DOS: dos/disk.S; host: host/disk.cpp]
+void disk_note(uint8_t drive);
 // Has DOS write out and forget what it holds of every disk (INT 21h AH=0Dh),
 // so that it reads each anew, and returns the first drive noted whose disk
 // is not the one noted (1 for A:), or 0 when each is back.
-extern "C" uint8_t disk_missing();
+// [DOS: dos/disk.S; host: host/disk.cpp]
+uint8_t disk_missing();
 
 // ---- Standard output: text mode, "\n" goes out as CR LF --------------------
 // Unbuffered on a character device; 512-byte buffer when redirected, written
 // out when full, by out_flush, before run_prepared and by exit_program.
 
 // Writes one character.
+// [host: stdout.cpp; DOS by hand: dos/stdout.S]
 void out_char(char c);
 // Writes a NUL-terminated string.
+// [host: stdout.cpp; DOS by hand: dos/stdout.S]
 void out_str(const char* s);
 // Writes formatted text (see format).
+// [host: stdout.cpp; DOS: dos/stdout.cpp, into dos/stdout.S]
 void out_printf(const char* fmt, ...);
 // Writes out what is buffered; write failures are ignored.
+// [host: stdout.cpp; DOS by hand: dos/stdout.S]
 void out_flush();
 
 // ---- Standard input -------------------------------------------------------
@@ -76,10 +104,12 @@ void out_flush();
 // line, and reads no byte past its end. Returns the length of the text stored
 // (a NUL byte ends it), or -1 when
 // the input ended (or Ctrl-Z came) before any byte.
+// [portable: stdin.cpp]
 int16_t in_line(char* buf, uint16_t size);
 // Reads one key without echo and without Ctrl-C check (an extended key gives
 // 0, its second code read and dropped): 0 to 255, or -1 when redirected input
 // ended.
+// [portable: stdin.cpp]
 int16_t in_key();
 
 // ---- Formatted output -----------------------------------------------------
@@ -89,7 +119,9 @@ using sink_fn = void (*)(char c);
 // an optional width; %Nt, a text field of exactly N columns, cut or filled
 // with blanks, its control characters shown as '?' (%t without a width: the
 // whole text so). Anything else after a '%' stands as it is.
+// [host: format.cpp; DOS by hand: dos/format.S]
 void format(sink_fn sink, const char* fmt, va_list args);
+// [portable: format_to.cpp]
 void format_to(sink_fn sink, const char* fmt, ...);
 
 // ---- Direct console output: straight onto the text screen ------------------
@@ -97,20 +129,26 @@ void format_to(sink_fn sink, const char* fmt, ...);
 // Reads the console state once: switches a graphics mode to 80x25 colour
 // text, takes the mode, its columns and rows, and the attribute under the
 // cursor with blink cleared.
+// [portable: console.cpp]
 void con_init();
 // After a program has run: a screen it left in another mode, width or height
 // is set back to the mode found at start (which clears it; its height is
 // then the mode's), and a cursor it left below the bottom row is put on that
 // row. The attribute stays.
+// [host: console_char.cpp; DOS by hand: dos/console_char.S]
 void con_resume();
 // Sets bit 3 of the current attribute (high intensity).
+// [portable: console.cpp]
 void con_high();
 // Clears bit 3 of the current attribute (normal intensity).
+// [portable: console.cpp]
 void con_normal();
 // Writes one character at the cursor with the current attribute; CR, LF,
 // wrap at the last column, scroll at the bottom row; moves the cursor behind it.
+// [host: console_char.cpp; DOS by hand: dos/console_char.S]
 void con_char(char c);
 // Writes text, or formatted text, by con_char.
+// [portable: console.cpp]
 void con_str(const char* s);
 void con_printf(const char* fmt, ...);
 
@@ -120,14 +158,17 @@ void con_printf(const char* fmt, ...);
 // a disk error (Ignore where DOS does not allow Fail), so that it comes back
 // as that call's error and no prompt waits at the console. run_prepared gives
 // the program it runs DOS's own handler and puts ours back after it.
-extern "C" void critical_errors_fail();
+// [DOS: dos/vectors.S; host: host/vectors.cpp]
+void critical_errors_fail();
 // Holds Ctrl-C and Ctrl-Break off (our INT 23h handler has DOS carry on with
 // the call that noticed them) until ctrl_c_dos puts back the handler in
 // force before, which ends the program. Only after the program run.
-extern "C" void ctrl_c_hold();
-extern "C" void ctrl_c_dos();
+// [DOS: dos/vectors.S; host: host/vectors.cpp]
+void ctrl_c_hold();
+void ctrl_c_dos();
 
 // Writes out standard output and ends the program with this exit status.
+// [portable: program.cpp]
 [[noreturn]] void exit_program(int16_t status);
 // Why a program did not start, as launch_error gives it; any other value is
 // the DOS error number that refused it.
@@ -157,6 +198,7 @@ struct program_start {
 // remembers the current directory, and that of drive also_drive (1 for A:,
 // 0 for none). False, with launch_error set, when it cannot start.
 // Start-up code.
+// [portable: exec.cpp]
 bool prepare_program(const char* name, char* const* args, uint8_t also_drive, program_start& start);
 // Runs the prepared program with a copy of the environment and waits for
 // it, then goes back to the drive and directory that were current before,
@@ -165,6 +207,7 @@ bool prepare_program(const char* name, char* const* args, uint8_t also_drive, pr
 // launch_error set when it did not start. At most once: the start-up code
 // is given back while the program runs, and so is the output buffer, which
 // comes back after it when DOS can.
+// [portable: exec.cpp]
 int32_t run_prepared(program_start& start);
 extern int16_t launch_error;
 
@@ -175,31 +218,42 @@ struct far_ptr {
     uint16_t seg;
 };
 // The DOS major version (INT 21h AH=30h).
+// [DOS: dos/system.cpp; host: host/system.cpp]
 uint8_t dos_major_version();
 // The segment of the running program's PSP (INT 21h AH=51h).
+// [DOS: dos/system.cpp; host: host/system.cpp]
 uint16_t psp_segment();
 // Reads one byte, or one little-endian word, of conventional memory.
 // Start-up code, as everything that reads far memory.
+// [DOS: dos/system.cpp; host: host/system.cpp]
 uint8_t far_byte(far_ptr p);
 uint16_t far_word(far_ptr p);
 // Copies the text at src, at most size-1 characters and a NUL, into dst.
 // Returns its length, or size when it does not end within size-1.
+// [portable: text.cpp]
 uint16_t far_text_copy(char* dst, far_ptr src, uint16_t size);
 
 // ---- Small string helpers (portable) ---------------------------------------
 
 // Length of a NUL-terminated string. Start-up code.
+// [portable: text.cpp]
 uint16_t text_length(const char* s);
 // Copies at most size-1 characters of src and a NUL into dst. Start-up code.
+// [portable: text.cpp]
 void text_copy(char* dst, const char* src, uint16_t size);
 // Appends src to the text in dst, keeping the whole within size bytes.
 // Start-up code: only for use before a program is run.
+// [portable: text.cpp]
 void text_append(char* dst, const char* src, uint16_t size);
 // True when both texts are equal byte for byte, NUL included.
+// [portable: text.cpp]
 bool text_equal(const char* a, const char* b);
 
 // ---- Supplied by each program ------------------------------------------------
 
 // The program's own name, for the one line it prints when it cannot run at
 // all (before an 80386) and when DOS gives no program path.
-extern "C" const char program_name[];
+// [each program, beside its main]
+extern const char program_name[];
+
+} // extern "C"

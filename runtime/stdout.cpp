@@ -1,4 +1,6 @@
-// Standard output in text mode, buffered only when it is redirected.
+// Standard output in text mode, buffered only when it is redirected. Built
+// for the host; DOS has the same rules by hand in runtime/dos/stdout.S, its
+// buffer above the stack, in memory the game may have while it runs.
 #include "output.h"
 #include "platform.h"
 #include "rt.h"
@@ -8,11 +10,6 @@ namespace {
 constexpr int16_t stdout_handle = 1;
 constexpr uint16_t buffer_size = 512;
 
-// On DOS the buffer lies above the stack, in memory that the game may have
-// while it runs (see runtime/dos/link.ld).
-#ifdef KRT_DOS
-[[gnu::section(".outbuf")]]
-#endif
 char buffer[buffer_size];
 // Without the buffer's memory (a program stayed resident above us) output
 // goes out a byte at a time from here, which is ours for good.

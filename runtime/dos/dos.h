@@ -38,8 +38,8 @@
 }
 
 // Gives back to DOS everything beyond code, data, stack and the start-up
-// part, at start (runtime/dos/memory.cpp).
-void keep_own_memory();
+// part, at start (runtime/dos/memory.S).
+extern "C" void keep_own_memory();
 
 // A near pointer as the 16-bit offset DOS takes in DX, SI or DI.
 inline uint16_t near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

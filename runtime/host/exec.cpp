@@ -1,5 +1,5 @@
-// Host program execution: the found file runs as a child process with the
-// tail's words as its arguments.
+// Host program execution (twin of runtime/dos/exec.S): the found file runs
+// as a child process with the tail's words as its arguments.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,15 +10,6 @@
 #include "../platform.h"
 
 extern char** environ;
-
-void release_startup_memory() {}
-
-// A child process cannot change ours: nothing to come back to.
-void current_directory(uint8_t, char* home) { home[0] = '\0'; }
-
-void return_home(program_start& start) { start.lost_home = start.lost_also = false; }
-
-bool reclaim_output_buffer() { return true; }
 
 int32_t exec_program(const char* path, const uint8_t* tail, uint16_t)
 {

@@ -1,5 +1,6 @@
 // Host stand-ins for the DOS program environment: PSP, environment block,
-// version, keyboard and the end of the process.
+// version, keyboard and the end of the process (twin of runtime/dos/system.cpp
+// and system.S).
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -99,16 +100,6 @@ uint8_t key_from_console()
     uint8_t c = 0;
     return read(host::stdin_fd, &c, 1) == 1 ? c : 0;
 }
-
-// A host has no critical errors: its file services simply fail.
-void critical_errors_fail() {}
-
-void critical_errors_dos() {}
-
-// Nor a Ctrl-C that DOS would notice in the middle of a file service.
-void ctrl_c_hold() {}
-
-void ctrl_c_dos() {}
 
 void terminate(int16_t status)
 {

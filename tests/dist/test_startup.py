@@ -85,6 +85,22 @@ class StartupCode(unittest.TestCase):
         self.assertLessEqual(calls, self.ALLOWED)
 
 
+class CallingConvention(unittest.TestCase):
+    """The routines written by hand take their arguments in EAX, EDX and ECX
+    (runtime/dos/abi.h): the compiler, with the DOS programs' flags, must
+    pass them so, and read none from the stack."""
+
+    def test_three_arguments_come_in_registers(self):
+        listing = subprocess.run(["objdump", "-d", "-m", "i8086", "--no-show-raw-insn",
+                                  str(BUILD / "tests" / "abi_probe.elf")],
+                                 capture_output=True, text=True, check=True).stdout
+        body = listing.split("<abi_probe>:\n", 1)[1].split("\n\n", 1)[0]
+        self.assertRegex(body, r"%e?dx")
+        self.assertRegex(body, r"%e?cx")
+        self.assertNotRegex(body, r"\(%e?sp\)|\(%e?bp\)", "an argument read from the stack")
+        self.assertIn("retl", body)
+
+
 class ProcessorCheck(unittest.TestCase):
     """Everything from the entry point to the jump past the check must be
     8086 code: no 32-bit prefix, register or instruction."""
