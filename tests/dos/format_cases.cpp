@@ -1,7 +1,9 @@
-// FORMAT [file]: formats a table of cases with the runtime's formatter, one
-// result a line, into file (standard output without one). Built for DOS and
-// for the host, so that the bench can check that DOS's formatter, written
-// by hand, does what the portable one does.
+// FORMAT [file [cases]]: formats a table of cases with the runtime's
+// formatter, one result a line, into file (standard output without one), or
+// the cases in the file cases (written by tests/fuzz/format_case_writer.cpp,
+// which says their layout). Built for DOS and for the host, so that the
+// bench can check that DOS's formatter, written by hand, does what the
+// portable one does.
 #include "../../runtime/rt.h"
 
 extern "C" const char program_name[] = "FORMAT";
@@ -9,10 +11,89 @@ extern "C" const char program_name[] = "FORMAT";
 namespace {
 
 int16_t out = 1;
+char pending[512];
+uint16_t pending_count;
 
-void sink(char c) { file_write(out, &c, 1); }
+void flush()
+{
+    file_write(out, pending, pending_count);
+    pending_count = 0;
+}
+
+void sink(char c)
+{
+    pending[pending_count++] = c;
+    if (pending_count == sizeof pending)
+        flush();
+}
 
 void end() { format_to(sink, "|\r\n"); }
+
+// The case file, read through a buffer of its own: the next byte, or -1.
+int16_t cases = -1;
+uint8_t input[512];
+int16_t input_count;
+int16_t input_next;
+
+int16_t next_byte()
+{
+    if (input_next == input_count) {
+        input_count = file_read(cases, input, sizeof input);
+        input_next = 0;
+        if (input_count <= 0)
+            return -1;
+    }
+    return input[input_next++];
+}
+
+// Reads a NUL-terminated text into buf (size bytes); false at the end.
+bool next_text(char* buf, uint16_t size)
+{
+    for (uint16_t n = 0; n < size; ++n) {
+        const int16_t b = next_byte();
+        if (b < 0)
+            return false;
+        buf[n] = static_cast<char>(b);
+        if (b == 0)
+            return true;
+    }
+    return false;
+}
+
+// Formats every case of the file; false when it is damaged.
+bool format_file()
+{
+    static char fmt[512];
+    static char texts[16][64];
+    for (;;) {
+        intptr_t args[16] = {};
+        if (!next_text(fmt, sizeof fmt))
+            return input_count == 0;
+        const int16_t used = next_byte();
+        if (used < 0 || used > 16)
+            return false;
+        for (int16_t k = 0; k < used; ++k) {
+            const int16_t kind = next_byte();
+            if (kind == 'd') {
+                uint32_t v = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    v |= static_cast<uint32_t>(next_byte() & 0xFF) << shift;
+                args[k] = static_cast<int32_t>(v);
+            } else if (kind == 'c') {
+                args[k] = static_cast<char>(next_byte());
+            } else if (kind == 's' || kind == 't') {
+                if (!next_text(texts[k], sizeof texts[k]))
+                    return false;
+                args[k] = reinterpret_cast<intptr_t>(texts[k]);
+            } else {
+                return false;
+            }
+        }
+        format_to(sink, fmt, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8],
+                  args[9], args[10], args[11], args[12], args[13], args[14], args[15]);
+        end();
+    }
+}
 
 } // namespace
 
@@ -20,6 +101,13 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && (out = file_open_rw(argv[1])) < 0)
         return 1;
+    if (argc > 2) {
+        if ((cases = file_open_ro(argv[2])) < 0)
+            return 1;
+        const bool whole = format_file();
+        flush();
+        return whole ? 0 : 3;
+    }
     const char* const texts[] = {"", "a", "abc", "Maverick", "East Germany", "a\r\nb\x1A\tc", "50% off %d",
                                  "exactly thirty characters long"};
     const int32_t numbers[] = {0, 7, -1, 9, 10, 99, -99, 32767, -32768, 65535, 100000, 2147483647,
@@ -62,5 +150,6 @@ int main(int argc, char** argv)
     format_to(sink, "\n\n%s: %s%s%s", "KRTRUN", "Error opening/creating ", "100% s", " save file.\n");
     format_to(sink, "\n%s: No Scores found.\n", "KRTTOP");
     end();
+    flush();
     return 0;
 }
