@@ -4,7 +4,7 @@
 # directory:
 #   APPINFO/KRTRUN.LSM   BIN/KRTRUN.EXE   BIN/KRTTOP.EXE
 #   DOC/KRTRUN/KRTRUN.TXT   DOC/KRTRUN/FILE_ID.DIZ
-# The texts come from doc/, with the release filled in and DOS line ends.
+# The texts come from package/, with the release filled in and DOS line ends.
 # Every file is dated the first day of the release month, so that the
 # archive is the same whenever it is made.
 
@@ -27,9 +27,9 @@ set(KRT_RELEASE_DATE ${_year}-${_month}-01)
 
 set(PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 set(PACKAGE_ZIP ${PROJECT_BINARY_DIR}/krtrun-${KRT_VERSION}.zip)
-configure_file(doc/KRTRUN.LSM ${PACKAGE_DIR}/APPINFO/KRTRUN.LSM @ONLY NEWLINE_STYLE DOS)
-configure_file(doc/KRTRUN.TXT ${PACKAGE_DIR}/DOC/KRTRUN/KRTRUN.TXT @ONLY NEWLINE_STYLE DOS)
-configure_file(doc/FILE_ID.DIZ ${PACKAGE_DIR}/DOC/KRTRUN/FILE_ID.DIZ @ONLY NEWLINE_STYLE DOS)
+configure_file(package/KRTRUN.LSM ${PACKAGE_DIR}/APPINFO/KRTRUN.LSM @ONLY NEWLINE_STYLE DOS)
+configure_file(package/KRTRUN.TXT ${PACKAGE_DIR}/DOC/KRTRUN/KRTRUN.TXT @ONLY NEWLINE_STYLE DOS)
+configure_file(package/FILE_ID.DIZ ${PACKAGE_DIR}/DOC/KRTRUN/FILE_ID.DIZ @ONLY NEWLINE_STYLE DOS)
 
 set(_members
     APPINFO/KRTRUN.LSM BIN/KRTRUN.EXE BIN/KRTTOP.EXE
