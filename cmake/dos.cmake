@@ -16,7 +16,7 @@ set(DOS_CXX_FLAGS
     # convention these give, which runtime/dos/abi.h states and
     # tests/dist/test_startup.py checks: change them together.
     -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3 -malign-data=abi -fno-jump-tables
-    -Wall -Wextra)
+    ${KRT_WARNINGS})
 
 set(DOS_LINK_SCRIPT ${PROJECT_SOURCE_DIR}/runtime/dos/link.ld)
 
