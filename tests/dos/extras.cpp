@@ -80,6 +80,19 @@ uint16_t bios_key()
     return ax;
 }
 
+void bios_print(const char* text)
+{
+    const uint8_t page = far_byte(far_ptr{0x62, 0x40});
+    for (; *text != '\0'; ++text)
+        int10(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*text)), static_cast<uint16_t>(page << 8), 0, 0);
+}
+
+void disk_reset()
+{
+    bool carry;
+    int21(0x0D00, 0, 0, 0, carry);
+}
+
 void bios_set_mode(uint8_t mode) { int10(mode, 0, 0, 0); }
 
 void bios_clear(uint8_t attribute) { int10(0x0600, static_cast<uint16_t>(attribute << 8), 0, 0x184F); }

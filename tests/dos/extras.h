@@ -14,6 +14,11 @@ uint16_t largest_free_paragraphs();
 bool stuff_key(uint8_t scan, uint8_t character);
 // Waits for a key from the BIOS (INT 16h AH=00h): scan code << 8 | character.
 uint16_t bios_key();
+// Writes text at the cursor through the BIOS (INT 10h AH=0Eh): on the
+// screen whatever standard output is.
+void bios_print(const char* text);
+// Has DOS write out its buffers and read the disks afresh (INT 21h AH=0Dh).
+void disk_reset();
 // Allocates a memory block (INT 21h AH=48h): its segment, or 0.
 uint16_t allocate_paragraphs(uint16_t paragraphs);
 // Writes one byte of conventional memory.

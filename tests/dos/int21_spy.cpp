@@ -3,7 +3,8 @@
 // - At each call that starts or ends a program (AH=4Bh, 4Ch, 31h) it notes
 //   the caller's code segment (the PSP, for programs built like ours) and the
 //   critical-error vector (INT 24h) in force: what a program keeps there
-//   while it runs.
+//   while it runs. The calls of the shell at the prompt (its own parent)
+//   are not noted.
 // - Told to, it makes a drive fail as a write-protected floppy does on a real
 //   DOS, which neither DOSBox does: it calls the critical-error handler in
 //   force as DOS would (INT 24h: AH=3Fh, a write to the data area with
@@ -19,6 +20,20 @@
 //                             D: fails (after the close), as when DOS writes
 //                             its buffers out at the close
 //   SPY21 fail off            no more failures
+//   SPY21 canonical fail      from now on INT 21h AH=60h answers nothing:
+//                             carry set, AX=0001h (an unknown function)
+//   SPY21 canonical keep      AH=60h comes back at once with carry clear
+//                             and nothing written, as from a redirector
+//                             that takes the call and does not pass it on
+//   SPY21 canonical off       AH=60h goes to DOS again
+//   SPY21 break close         once a program run by a program run from the
+//                             prompt has ended (a game run by the shell),
+//                             puts Ctrl-C into the BIOS keyboard buffer at
+//                             the first close of a handle written since,
+//                             before DOS takes the close: with BREAK ON,
+//                             DOS then acts on it at that call
+//   SPY21 break seek          the same at the first seek (AH=42h)
+//   SPY21 break off           no Ctrl-C
 //   SPY21 dump FILE           writes what it noted since the last dump to
 //                             FILE, a line each: "call AH=xx AL=yy CS=SSSS
 //                             24=SSSS:OOOO", or "error" (AH the call that
@@ -36,6 +51,8 @@ constexpr uint8_t table_vector = 0x66;
 constexpr uint16_t most_notes = 96;
 constexpr uint8_t no_drive = 0xFF;
 constexpr uint16_t fail_on_int24 = 0x53;
+enum canonical_mode : uint8_t { canonical_dos, canonical_fail, canonical_keep };
+enum break_mode : uint8_t { break_none, break_at_close, break_at_seek };
 
 } // namespace
 
@@ -55,8 +72,12 @@ struct spy_state {
     uint16_t count;
     spy_note notes[most_notes];
     uint8_t written[256]; // handles written on the failing drive since opened
+    uint8_t canonical;      // a canonical_mode
+    uint8_t break_at;       // a break_mode
+    uint8_t break_armed;    // 1 once the program watched for has ended
+    uint8_t break_written[256]; // handles written since then
 };
-spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}};
+spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}, canonical_dos, break_none, 0, {}};
 
 // The caller's registers as it made the call; spy_handle may change them
 // for the answer (flags bit 0: carry).
@@ -95,6 +116,10 @@ asm(".pushsection .text.spy_hook, \"ax\"\n"
     "    cmpb    $0x3C, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x41, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x60, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x42, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x5B, %ah\n"
     "    jne     9f\n"
@@ -236,6 +261,42 @@ void end_caller()
     dos_call(ax, 0, 0, dx);
 }
 
+// The parent of the program whose PSP is psp (PSP offset 16h). The shell at
+// the prompt is its own parent.
+uint16_t parent_of(uint16_t psp)
+{
+    return far_word(far_ptr{0x16, psp});
+}
+
+// The PSP of the program that made the call (INT 21h AH=62h: BX).
+uint16_t current_psp()
+{
+    uint16_t psp;
+    asm volatile("int $0x21" : "=b"(psp) : "a"(0x6200) : "memory");
+    return psp;
+}
+
+// Ctrl-C into the keyboard at the call the table waits for, once.
+void stage_break(uint8_t ah)
+{
+    spy_state& t = spy_table;
+    const uint8_t handle = static_cast<uint8_t>(spy_regs.bx);
+    bool now = false;
+    if (ah == 0x40 && spy_regs.cx > 0)
+        t.break_written[handle] = 1;
+    if (ah == 0x3E) {
+        now = t.break_at == break_at_close && t.break_written[handle] != 0;
+        t.break_written[handle] = 0;
+    }
+    if (ah == 0x42)
+        now = t.break_at == break_at_seek;
+    if (now) {
+        stuff_key(0x2E, 0x03);
+        t.break_at = break_none;
+        t.break_armed = 0;
+    }
+}
+
 } // namespace
 
 extern "C" uint16_t spy_handle()
@@ -243,9 +304,29 @@ extern "C" uint16_t spy_handle()
     spy_state& t = spy_table;
     const uint8_t ah = static_cast<uint8_t>(spy_regs.ax >> 8);
     if (ah == 0x4B || ah == 0x4C || ah == 0x31) {
-        note(spy_regs.ax, false);
+        // The shell's own calls are none of a program's business.
+        const uint16_t psp = current_psp();
+        const uint16_t parent = parent_of(psp);
+        if (parent != psp)
+            note(spy_regs.ax, false);
+        // A program run by another program (a game run by the shell) ends.
+        if (ah != 0x4B && t.break_at != break_none && parent != parent_of(parent))
+            t.break_armed = 1;
         return 0;
     }
+    if (ah == 0x60) {
+        if (t.canonical == canonical_dos)
+            return 0;
+        if (t.canonical == canonical_fail) {
+            spy_regs.ax = 0x0001;
+            spy_regs.flags |= 1;
+        } else {
+            spy_regs.flags &= 0xFFFE;
+        }
+        return 1;
+    }
+    if (t.break_armed)
+        stage_break(ah);
     if (t.fail_drive == no_drive)
         return 0;
     bool staged = false;
@@ -338,6 +419,19 @@ int dump(far_ptr t, const char* name)
     return 0;
 }
 
+// Sets the byte at offset in the resident table to the index of argv's word
+// among words (their count n); false when it is none of them.
+bool set_mode(far_ptr t, uint16_t offset, const char* word, const char* const* words, uint8_t n)
+{
+    for (uint8_t i = 0; i < n; ++i) {
+        if (text_equal(word, words[i])) {
+            far_poke(far_ptr{static_cast<uint16_t>(t.off + offset), t.seg}, i);
+            return true;
+        }
+    }
+    return false;
+}
+
 int set_failure(far_ptr t, int argc, char** argv)
 {
     const far_ptr drive{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, fail_drive)), t.seg};
@@ -365,6 +459,14 @@ int main(int argc, char** argv)
             return dump(t, argv[2]);
         if (argc >= 3 && text_equal(argv[1], "fail"))
             return set_failure(t, argc, argv);
+        static const char* const canonical_words[] = {"off", "fail", "keep"};
+        if (argc >= 3 && text_equal(argv[1], "canonical"))
+            return set_mode(t, __builtin_offsetof(spy_state, canonical), argv[2], canonical_words, 3) ? 0 : 1;
+        static const char* const break_words[] = {"off", "close", "seek"};
+        if (argc >= 3 && text_equal(argv[1], "break")) {
+            far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, break_armed)), t.seg}, 0);
+            return set_mode(t, __builtin_offsetof(spy_state, break_at), argv[2], break_words, 3) ? 0 : 1;
+        }
         return 1;
     }
     if (t.seg != 0)

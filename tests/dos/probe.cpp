@@ -91,6 +91,22 @@ uint16_t first_memory_block()
     return far_word(far_ptr{static_cast<uint16_t>(list.off - 2), list.seg});
 }
 
+far_ptr drive_parameter_block(uint8_t drive)
+{
+    // AH=52h: the first block is the far pointer at ES:BX; each block names
+    // its drive at offset 0 and the next block at 19h, offset FFFFh ending
+    // the chain (DOS 4 and later).
+    const far_ptr list = int21_es_bx(0x5200);
+    far_ptr dpb{far_word(list), far_word(far_ptr{static_cast<uint16_t>(list.off + 2), list.seg})};
+    for (uint8_t n = 0; n < 32 && dpb.off != 0xFFFF; ++n) {
+        if (far_byte(dpb) == drive)
+            return dpb;
+        dpb = far_ptr{far_word(far_ptr{static_cast<uint16_t>(dpb.off + 0x19), dpb.seg}),
+                      far_word(far_ptr{static_cast<uint16_t>(dpb.off + 0x1B), dpb.seg})};
+    }
+    return far_ptr{0, 0};
+}
+
 memory_block memory_block_at(uint16_t segment)
 {
     return memory_block{segment, far_byte(far_ptr{0, segment}), far_word(far_ptr{1, segment}),

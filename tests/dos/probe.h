@@ -25,6 +25,11 @@ void report_close();
 // Writes "label=SSSS:OOOO" and a line end to the report: the vector of n.
 void report_vector(const char* label, uint8_t n);
 
+// DOS's drive parameter block of drive (0 = A:), found along the chain
+// from the list of lists without touching the disk; a null segment when
+// there is none.
+far_ptr drive_parameter_block(uint8_t drive);
+
 // One memory control block: its signature ('M', or 'Z' for the last), owner
 // (a PSP, 0 free, 8 DOS) and size in paragraphs, behind it.
 struct memory_block {

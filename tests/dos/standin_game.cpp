@@ -10,6 +10,11 @@
 //   say=TEXT    write TEXT and CR LF to standard output
 //   paint=N     clear the screen in text attribute N (decimal), as a game would
 //   resident=N  end by staying resident (INT 21h AH=31h), keeping N paragraphs
+//   ask=TEXT    once krt.cfg and the log are written, show TEXT ('_' for a
+//               blank) on the screen through the BIOS and wait for a key
+//               from the BIOS, as a game asking for its second disk does;
+//               DOS's buffers are written out first, so that nothing of
+//               the first disk waits in them
 //   and the words of standin_leftovers.h: what a game leaves behind
 // The log: its command tail, its program path, the krt.cfg it found, the
 // largest free memory block and the critical-error vector (INT 24h) it was
@@ -31,10 +36,22 @@ constexpr uint16_t record_size = cfg_size;
 uint8_t record[80];
 uint8_t found[128];
 int16_t log_handle = -1;
+// The log goes out in blocks: a write a character costs a real kernel more
+// than the rest of the game.
+char log_buffer[512];
+uint16_t log_used = 0;
+
+void log_flush()
+{
+    file_write(log_handle, log_buffer, log_used);
+    log_used = 0;
+}
 
 void log_char(char c)
 {
-    file_write(log_handle, &c, 1);
+    log_buffer[log_used++] = c;
+    if (log_used == sizeof log_buffer)
+        log_flush();
 }
 
 int32_t number(const char* s)
@@ -63,6 +80,18 @@ void hex_bytes(const uint8_t* bytes, int16_t count)
     uint16_t ax = static_cast<uint16_t>(0x3100 | code);
     asm volatile("int $0x21" : : "a"(ax), "d"(paragraphs) : "memory");
     __builtin_unreachable();
+}
+
+void ask_for_disk(const char* text)
+{
+    disk_reset();
+    char c[2] = {0, 0};
+    for (; *text != '\0'; ++text) {
+        c[0] = *text == '_' ? ' ' : *text;
+        bios_print(c);
+    }
+    bios_key();
+    bios_print("\r\n");
 }
 
 } // namespace
@@ -177,7 +206,11 @@ int main(int argc, char** argv)
     for (int a = 1; a < argc; ++a)
         if (word_value(argv[a], "files=", &value))
             format_to(log_char, "files=%d\r\n", hold_files(static_cast<uint16_t>(number(value))));
+    log_flush();
     file_close(log_handle);
+    for (int a = 1; a < argc; ++a)
+        if (word_value(argv[a], "ask=", &value))
+            ask_for_disk(value);
     for (int a = 1; a < argc; ++a)
         leave_state(argv[a]);
     if (resident >= 0)

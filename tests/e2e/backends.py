@@ -2,9 +2,11 @@
 
 A backend is one entry here and one runner module, which lays a Scenario
 out as C:, runs its batch headless and hands back the files C: holds
-afterwards: run(scenario, backend) -> {path: bytes}, and available(). No
-test or helper asks for a backend by name to decide what to do: each reads
-the fact it needs from the entry.
+afterwards: run(scenario, backend) -> {path: bytes}, available() and
+missing() (why it cannot run here). No test or helper asks for a backend
+by name to decide what to do: each reads the fact it needs from the entry.
+What a DOS cannot do at all is named in its entry's lacks, with the reason;
+a test that needs it is skipped there with that reason.
 """
 
 from __future__ import annotations
@@ -13,6 +15,17 @@ import dataclasses
 import importlib
 import os
 import unittest
+
+# What a backend may lack, as tests name it.
+SCREEN_ACTIONS = "screen actions"  # Scenario.on_screen: the screen watched, floppies swapped, keys typed
+HOST_MOUNT = "MOUNT of a host folder"  # a folder of C: as another drive (a CD-ROM)
+READONLY_DIRS = "read-only directories"  # Scenario.dir(readonly=True)
+SUBST = "SUBST"  # a built-in SUBST command
+RAW_CONSOLE = "console that hands keys over as typed"  # KEYS typed ahead reach the program as they are
+GRAPHICS_AT_PROMPT = "graphics mode at the prompt"  # VIDEO mode=13 before a program
+RENAME_CURRENT_DIR = "renaming of a current directory"  # a game renaming or removing the start directory
+TEXT_43_ROWS = "43-row text mode"  # TEXT8 03 43
+OUTPUT_REFUSED = "run with output its shell cannot open"  # > onto a read-only file
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -48,11 +61,15 @@ class Backend:
     name: str  # as KRT_BACKENDS and the CTest entries name it
     title: str
     runner: str  # the module (in this package) that runs a scenario
-    config: str  # the configuration before [autoexec]
-    mount: str  # the DOS's own MOUNT and IMGMOUNT commands, by full path
-    imgmount: str
+    config: str  # a DOSBox's configuration before [autoexec]
+    # The DOS's own MOUNT and IMGMOUNT commands, by full path; None where
+    # there are none: the runner then puts the scenario's floppy images into
+    # the machine's drives itself.
+    mount: str | None
+    imgmount: str | None
     # The batch's last line: EXIT, or a no-op where EXIT does not end the
-    # emulator and the runner stops it at the batch's end marker.
+    # emulator and the runner stops it at the batch's end marker, or the
+    # helper that ends the machine.
     finish: str
     # At most this many CALLs of a robustness batch in one session (None: no
     # limit): longer sessions are lost to engine crashes.
@@ -63,20 +80,85 @@ class Backend:
     # Whether a write to a full FAT disk is reported as DOS reports it (a
     # short count, or a failure for a new file without a cluster).
     fat_full_disk: bool
+    # How the batch writes a command's exit status into a file: None by a
+    # ladder of IF ERRORLEVEL lines (exact below 21, bounded above), or a
+    # line of this DOS's shell that writes the number itself ({file}).
+    status_echo: str | None = None
+    # The longest command tail its shell hands over (DOS's own limit is
+    # 126 characters), and whether it cuts a longer one to that (or refuses
+    # the line).
+    longest_tail: int = 126
+    cuts_long_tails: bool = True
+    # The longest line its shell reads from a batch file, None for no limit
+    # met; a longer one ends the batch.
+    longest_batch_line: int | None = None
+    # Whether blanks in a file name stay in the 8.3 name DOS stores (ANNA
+    # SMITH gives ANNA SMI), rather than being dropped.
+    blanks_kept: bool = False
+    # Whether C: is a FAT disk, where DOS's own file system answers (a
+    # read-only file cannot be deleted either, and a name must be one FAT
+    # holds), rather than a folder of the host's.
+    fat_c: bool = False
+    # The question its shell asks when Ctrl-C ended a program of a batch
+    # (the runner answers No, so that the batch goes on), or None.
+    break_question: str | None = None
+    # What this DOS cannot do (one of the names above), and why.
+    lacks: dict[str, str] = dataclasses.field(default_factory=dict)
+    # Where drive A: is the boot floppy: the text the batch shows at its
+    # start, waiting for a key, while the runner swaps in the scenario's own
+    # A: (DISKWAIT). None where the DOS does not boot from A:.
+    boot_swap: str | None = None
     # The batch line that makes DOS report version 2.11 to the programs run
     # after it, or None where this DOS cannot.
-    dos_2_command: str | None
+    dos_2_command: str | None = None
+
+    def missing(self, *needs: str) -> str | None:
+        """Why this backend cannot run a test that needs these, or None."""
+        why = [f"{self.title} has no {need}: {self.lacks[need]}" for need in needs if need in self.lacks]
+        return "; ".join(why) or None
+
+    def require(self, *needs: str) -> None:
+        """Skips the test that calls it where this backend lacks one of needs."""
+        why = self.missing(*needs)
+        if why:
+            raise unittest.SkipTest(why)
+
+    def render(self, lines) -> list[str]:
+        """Batch lines for this DOS: each Status (bench.py) as it writes one."""
+        out = []
+        for line in lines:
+            if isinstance(line, str):
+                out.append(line)
+            elif self.status_echo is not None:
+                out += [line.command, self.status_echo.format(file=line.file)]
+            else:
+                out += _bench().ladder(line.command, line.tag, line.file)
+        return out
+
+    def image_lines(self, drives: dict[str, str]) -> tuple[list[str], list[str]]:
+        """The batch's lines before and after the scenario's own for its
+        floppy images (letter: image file on C:). Images are let go at the
+        end, so that DOS writes out all it holds of them."""
+        if not drives:
+            return [], []
+        if self.imgmount is not None:
+            mount = [f"{self.imgmount} {d} C:\\{name} -t floppy > NUL" for d, name in sorted(drives.items())]
+            return mount, ["C:"] + [f"{self.imgmount} -u {d} > NUL" for d in sorted(drives)]
+        start = [f"C:\\DISKWAIT A: {self.boot_swap}"] if "A" in drives and self.boot_swap else []
+        return start, ["C:"]
 
     def module(self):
         return importlib.import_module(f".{self.runner}", __package__)
 
     def available(self) -> bool:
-        return self.module().available()
+        return self.module().missing() is None
 
     def run(self, scenario) -> dict[str, bytes]:
         """The files on C: after the scenario's batch, by path below C:."""
         return self.module().run(scenario, self)
 
+
+NO_MONITOR = "its screen cannot be watched, nor its floppies swapped, while a program runs"
 
 TABLE = {b.name: b for b in [
     Backend(
@@ -87,7 +169,8 @@ TABLE = {b.name: b for b in [
         # Its FAT driver reports a write into a file that has no cluster yet
         # as whole while it writes nothing, and loses a file's clusters when
         # a program creates it anew over the old one.
-        fat_full_disk=False, dos_2_command="VER SET 2 11"),
+        fat_full_disk=False, dos_2_command="VER SET 2 11",
+        lacks={SCREEN_ACTIONS: NO_MONITOR}),
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -96,8 +179,45 @@ TABLE = {b.name: b for b in [
         mount="Z:\\SYSTEM\\MOUNT", imgmount="Z:\\SYSTEM\\IMGMOUNT", finish="REM", calls_per_session=8,
         # In capitals; a tab becomes the code page's glyph for it.
         host_names={"a;b": "A;B", "a|b": "A|B", "tab\there": "TAB\u25cbHERE"},
-        fat_full_disk=True, dos_2_command="VER SET 2 11"),
+        fat_full_disk=True, dos_2_command="VER SET 2 11",
+        lacks={SCREEN_ACTIONS: NO_MONITOR}),
+    Backend(
+        name="freedos", title="FreeDOS (QEMU)", runner="freedos",
+        config="",
+        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=None,
+        host_names={},
+        fat_full_disk=True,
+        # Measured on its shell, FreeCOM 0.82pl3: a command tail of 126
+        # characters is "Line too long", a batch line of 255 ends the batch.
+        longest_tail=125, cuts_long_tails=False, longest_batch_line=254,
+        fat_c=True, blanks_kept=True,
+        break_question="Terminate batch file",
+        lacks={
+            HOST_MOUNT: "a real kernel mounts no host folders, and C: is a disk image",
+            READONLY_DIRS: "DOS ignores the read-only attribute of a directory, and the disk image "
+                           "has no other way to make one unwritable",
+            SUBST: "the boot floppy holds the kernel and its shell alone, and SUBST is a program of its own",
+            RAW_CONSOLE: "DOS edits a line typed at the console with its own keys (the arrows, F1 to F6, Esc, "
+                         "Backspace) and hands over the finished line alone, and a Ctrl-C typed ahead ends the "
+                         "program at its next console input or output, before it reads the key",
+            GRAPHICS_AT_PROMPT: "its shell hangs when a program returns to it in mode 12h or 13h (it runs into "
+                                "video memory at A000h)",
+            RENAME_CURRENT_DIR: "the kernel refuses to rename or remove a directory that is the current "
+                                "directory of a drive",
+            TEXT_43_ROWS: "QEMU's VGA BIOS has no 350-line text mode (INT 10h AX=1201h): the 8x8 font gives "
+                          "50 rows",
+            OUTPUT_REFUSED: "its shell does not start a program whose redirected output it cannot open",
+        },
+        boot_swap="Bench: drive A: takes the scenario's disk; press a key",
+        # Its shell knows %ERRORLEVEL%: one line instead of a ladder, whose
+        # GOTOs it would read the batch file again for.
+        status_echo="ECHO %ERRORLEVEL% > {file}"),
 ]}
+
+
+def _bench():
+    # bench.py reads this table: imported when first needed.
+    return importlib.import_module(".bench", __package__)
 
 
 def get(name: str) -> Backend:
@@ -122,5 +242,14 @@ def only() -> Backend:
 
 
 if __name__ == "__main__":
-    # For the build: the names of every backend, one CTest entry each.
-    print(";".join(TABLE))
+    import sys
+
+    if sys.argv[1:] == ["--missing"]:
+        # For script/test: each backend that cannot run here, and why.
+        for backend in TABLE.values():
+            why = backend.module().missing()
+            if why:
+                print(f"{backend.title} will not run (its e2e_{backend.name}_ entries: not run): {why}")
+    else:
+        # For the build: the names of every backend, one CTest entry each.
+        print(";".join(TABLE))

@@ -5,32 +5,51 @@ from __future__ import annotations
 import concurrent.futures
 import unittest
 
-from . import bench
+from . import backends, bench
 from .bench import Result, Scenario
 
 
 class DosTestCase(unittest.TestCase):
     maxDiff = None
 
-    def on_each_backend(self, build, check) -> None:
+    def on_each_backend(self, build, check, needs: tuple[str, ...] = ()) -> None:
         """Builds a scenario, runs it on every backend and checks the result.
-        build() returns a fresh Scenario; check(result) asserts on it."""
+        build() returns a fresh Scenario; check(result) asserts on it. A
+        backend that lacks one of needs (see backends.Backend.lacks) is
+        skipped, with the reason."""
         for backend in bench.backends():
             with self.subTest(backend=backend):
+                self.skip_lacking(backend, needs)
                 result = bench.run(build(), backend)
                 check(result)
 
-    def on_each_case(self, cases, build, check, workers: int = 1, label=lambda case: case[0]) -> None:
+    def on_each_case(self, cases, build, check, workers: int = 1, label=lambda case: case[0],
+                     needs=()) -> None:
         """On every backend, a session of its own for each case, workers of
         them side by side: build(case) returns its Scenario, check(result,
         case) asserts on what it did, each in a subTest named label(case)
-        (a case's first field unless told)."""
+        (a case's first field unless told). needs as for on_each_backend,
+        or a function of the case that gives them: a case a backend lacks
+        them for is left out there, with the reason."""
         for backend in bench.backends():
+            needed = needs if callable(needs) else lambda case: needs
+            skipped = [case for case in cases if backends.get(backend).missing(*needed(case))]
+            for case in skipped:
+                with self.subTest(backend=backend, case=label(case)):
+                    self.skip_lacking(backend, needed(case))
+            ran = [case for case in cases if case not in skipped]
             with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-                runs = [pool.submit(bench.run, build(case), backend) for case in cases]
-                for case, run in zip(cases, runs):
+                runs = [pool.submit(bench.run, build(case), backend) for case in ran]
+                for case, run in zip(ran, runs):
                     with self.subTest(backend=backend, case=label(case)):
                         check(run.result(), case)
+
+    def skip_lacking(self, backend: str, needs: tuple[str, ...]) -> None:
+        """Skips the test, or the subtest it runs in, where the backend of
+        that name lacks one of needs."""
+        why = backends.get(backend).missing(*needs)
+        if why:
+            self.skipTest(why)
 
     def assertCrLf(self, text: str) -> None:
         """Every line end is CR LF: no bare LF, no bare CR."""

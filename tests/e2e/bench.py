@@ -65,6 +65,17 @@ def ladder(command: str, tag: str, status_file: str) -> list[str]:
     return lines + [f":{tag}_E"]
 
 
+@dataclasses.dataclass(frozen=True)
+class Status:
+    """A batch line: runs command and writes its exit status into file, as
+    the backend that runs the batch does it (Backend.status_lines); tag
+    makes the ladder's labels unique within the batch."""
+
+    command: str
+    tag: str
+    file: str
+
+
 def status_of(data: bytes | None) -> int | None:
     """The exit status a ladder wrote, or None when it wrote none."""
     return None if data is None else int(data.split()[0])
@@ -141,9 +152,14 @@ class Result:
         return self.files.get(name.upper().replace("\\", "/"))
 
     def disk(self, letter: str) -> "fat.Contents":
-        """What the image mounted as drive letter holds after the batch."""
-        data = self.files.get(f"DISK_{letter.upper()}.IMG")
-        assert data is not None, f"no image for drive {letter}"
+        """What the image first mounted as drive letter holds after the batch."""
+        return self.image(f"DISK_{letter.upper()}.IMG")
+
+    def image(self, name: str) -> "fat.Contents":
+        """What the floppy image of that name (Scenario.disk or Scenario.image)
+        holds after the batch."""
+        data = self.files.get(name.upper())
+        assert data is not None, f"no image {name}"
         return fat.read(data)
 
     def text(self, name: str) -> str:
@@ -157,17 +173,41 @@ class Result:
 
 
 @dataclasses.dataclass
+class ScreenAction:
+    """What a backend with a monitor does, once, when text stands on the
+    cursor's row of the text screen (where a program that waits for a key
+    leaves it): the floppy in drive (a letter) swapped for image (a file
+    name of Scenario.disk or Scenario.image), then keys typed (KEYS's
+    notation: ~ Enter, ^X a control key, ^[ Esc). With a label, the screen
+    as it stood then comes back among the Result's screens. An optional
+    action is what a player would do if asked: the run may end without it;
+    a repeated one is carried out each time the text shows again."""
+
+    text: str
+    drive: str | None = None
+    image: str | None = None
+    keys: str = ""
+    label: str | None = None
+    optional: bool = False
+    repeat: bool = False
+
+
+@dataclasses.dataclass
 class Scenario:
     """What one run starts with and does. Paths are DOS paths relative to C:\\."""
 
     files: dict[str, bytes] = dataclasses.field(default_factory=dict)
-    lines: list[str] = dataclasses.field(default_factory=list)
+    lines: list[str | Status] = dataclasses.field(default_factory=list)
+    # Batch files of its own on C:, by DOS path, written for the backend.
+    scripts: dict[str, list[str | Status]] = dataclasses.field(default_factory=dict)
     readonly: set[str] = dataclasses.field(default_factory=set)
     dirs: set[str] = dataclasses.field(default_factory=set)
     readonly_dirs: set[str] = dataclasses.field(default_factory=set)
     programs: tuple[str, ...] = ("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE", "KEYS.EXE", "VIDEO.EXE")
     timeout: float = 60.0
     drives: dict[str, str] = dataclasses.field(default_factory=dict)  # letter: image file on C:
+    floppies: set[str] = dataclasses.field(default_factory=set)  # every image file, mounted or to swap in
+    actions: list[ScreenAction] = dataclasses.field(default_factory=list)
     _runs: int = 0
 
     def file(self, name: str, data: bytes | str, readonly: bool = False) -> "Scenario":
@@ -182,8 +222,29 @@ class Scenario:
         """Mounts a FAT floppy image as drive letter for the whole batch; its
         files come back as Result.disk(letter)."""
         name = f"DISK_{letter.upper()}.IMG"
-        self.files[name] = disk.image()
+        self.image(name, disk)
         self.drives[letter.upper()] = name
+        return self
+
+    def image(self, name: str, disk: "fat.Disk") -> "Scenario":
+        """A FAT floppy image that a screen action swaps in; it comes back
+        as Result.image(name)."""
+        self.files[name.upper()] = disk.image()
+        self.floppies.add(name.upper())
+        return self
+
+    def on_screen(self, text: str, keys: str = "", swap: tuple[str, str] | None = None,
+                  label: str | None = None, optional: bool = False, repeat: bool = False) -> "Scenario":
+        """When text stands on the cursor's row: swap = (drive letter, image
+        name) swaps that floppy, then keys are typed (see ScreenAction).
+        Actions are looked for in the order given, each carried out once
+        (or again each time, repeat); after one, none is carried out until
+        its text has left the cursor's row. Only backends
+        with a monitor do this: a test that needs it names
+        backends.SCREEN_ACTIONS."""
+        drive, image = swap if swap is not None else (None, None)
+        self.actions.append(ScreenAction(text, drive.upper() if drive else None, image.upper() if image else None,
+                                         keys, label, optional or repeat, repeat))
         return self
 
     def dir(self, name: str, readonly: bool = False) -> "Scenario":
@@ -199,8 +260,14 @@ class Scenario:
         self._runs += 1
         label = label or f"run{self._runs}"
         tag = f"R{self._runs}"
-        self.lines += ladder(command, tag, f"C:\\ST_{tag}.TXT")
+        self.lines.append(Status(command, tag, f"C:\\ST_{tag}.TXT"))
         self._labels[tag] = label
+        return self
+
+    def script(self, name: str, lines: list[str | Status]) -> "Scenario":
+        """A batch file of these lines (and Status lines) on C:, written for
+        the backend that runs it."""
+        self.scripts[name] = list(lines)
         return self
 
     def screen(self, label: str) -> "Scenario":
@@ -218,11 +285,8 @@ class Scenario:
         self._screens: list[str] = []
 
     def batch(self, backend: "_backends.Backend") -> bytes:
-        # Images go before the scenario's lines, and are let go at the end,
-        # so that DOS writes out all it holds of them.
-        mount = [f"{backend.imgmount} {d} C:\\{name} -t floppy > NUL" for d, name in sorted(self.drives.items())]
-        unmount = ["C:"] + [f"{backend.imgmount} -u {d} > NUL" for d in sorted(self.drives)]
-        return batch_file(["@ECHO OFF"] + mount + self.lines + (unmount if self.drives else [])
+        start, end = backend.image_lines(self.drives)
+        return batch_file(["@ECHO OFF"] + start + backend.render(self.lines) + end
                           + ["ECHO done > C:\\DONE.TXT", backend.finish])
 
     def stage(self, drive: pathlib.Path, backend: "_backends.Backend") -> None:
@@ -235,6 +299,9 @@ class Scenario:
             path = host_path(drive, name)
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
+        for name, lines in self.scripts.items():
+            host_path(drive, name).parent.mkdir(parents=True, exist_ok=True)
+            host_path(drive, name).write_bytes(batch_file(backend.render(lines)))
         (drive / "T.BAT").write_bytes(self.batch(backend))
 
     def program_files(self) -> dict[str, bytes]:
@@ -254,6 +321,11 @@ class Scenario:
             data = files.get(f"{label.upper()}.SCR")
             assert data is not None, f"no screen dump {label}"
             screens[label] = Screen.parse(data)
+        for action in self.actions:
+            data = files.get(f"{action.label.upper()}.SCR") if action.label else None
+            if data is not None:
+                screens[action.label] = Screen.parse(data)
+            assert data is not None or action.optional or not action.label, f"no screen for {action.text!r}"
         return Result(files, status, screens, backend)
 
 
@@ -263,6 +335,11 @@ def backends() -> list[str]:
 
 
 def run(scenario: Scenario, backend: str = "dosbox") -> Result:
-    """Runs scenario on the backend of that name."""
+    """Runs scenario on the backend of that name. Where it cannot carry out
+    screen actions, the optional ones are left out (nothing asks there)."""
     dos = _backends.get(backend)
+    required = [a.text for a in scenario.actions if not a.optional]
+    if required and dos.missing(_backends.SCREEN_ACTIONS):
+        raise AssertionError(f"screen actions {required} on {dos.title}: the test must need "
+                             f"backends.SCREEN_ACTIONS")
     return scenario.collect(dos.run(scenario), dos.name)

@@ -71,5 +71,10 @@ def run(scenario: Scenario, backend) -> dict[str, bytes]:
         return files
 
 
+def missing() -> str | None:
+    """Why this backend cannot run here, or None when it can."""
+    return None if shutil.which("dosbox") is not None else "dosbox is not installed (Debian's dosbox)"
+
+
 def available() -> bool:
-    return shutil.which("dosbox") is not None
+    return missing() is None

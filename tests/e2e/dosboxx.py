@@ -65,5 +65,14 @@ def run(scenario: Scenario, backend) -> dict[str, bytes]:
         return engine.retried(lambda: _session(scenario, top, backend.title), ATTEMPTS, f"{backend.name}: session")
 
 
+def missing() -> str | None:
+    """Why this backend cannot run here, or None when it can."""
+    if shutil.which("node") is None:
+        return "node is not installed"
+    if not (LIBRARY / "emulators.js").exists():
+        return f"the npm package emulators is not in {LIBRARY} (script/bootstrap installs it)"
+    return None
+
+
 def available() -> bool:
-    return shutil.which("node") is not None and (LIBRARY / "emulators.js").exists()
+    return missing() is None

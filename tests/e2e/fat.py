@@ -1,5 +1,5 @@
 """FAT disk images for the bench: made with mkfs.fat and mtools, mounted in
-DOS with IMGMOUNT, read back with mtools afterwards.
+DOS with IMGMOUNT, read back straight from their bytes afterwards.
 
 A folder mounted from the host hides what a FAT drive does: there names are
 taken literally, the read-only attribute is lost and the disk is never full.
@@ -20,6 +20,8 @@ import struct
 import subprocess
 import tempfile
 
+from . import fat_tree
+
 # mtools refuses images whose geometry it does not know without this.
 _ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1")
 _NAME = re.compile(r"[A-Z0-9_$~!#%&'@^`{}()-]{1,8}(\.[A-Z0-9_$~!#%&'@^`{}()-]{1,3})?")
@@ -36,10 +38,15 @@ def _mtools(*args: str, cwd: pathlib.Path | None = None) -> str:
     return done.stdout.decode("latin-1")
 
 
+def holds(path: str) -> bool:
+    """Whether a FAT directory holds path (SUB\\FILE or SUB/FILE) as an 8.3
+    name in capitals: no wildcard, no character FAT refuses."""
+    return all(_NAME.fullmatch(part) for part in path.replace("/", "\\").split("\\"))
+
+
 def _check_name(path: str) -> None:
-    for part in path.split("\\"):
-        if not _NAME.fullmatch(part):
-            raise ValueError(f"{path!r}: not an 8.3 name in capitals")
+    if not holds(path):
+        raise ValueError(f"{path!r}: not an 8.3 name in capitals")
 
 
 @dataclasses.dataclass
@@ -144,31 +151,6 @@ class Contents:
 
 
 def read(image: bytes) -> Contents:
-    with tempfile.TemporaryDirectory(prefix="krt-fat-") as tmp:
-        top = pathlib.Path(tmp)
-        img = top / "DISK.IMG"
-        img.write_bytes(image)
-        files: dict[str, bytes] = {}
-        attributes: dict[str, str] = {}
-        dirs: set[str] = set()
-        if not _mtools("mdir", "-i", str(img), "-b", "::").strip():
-            return Contents(files, attributes, dirs, free_bytes(img))
-        for line in _mtools("mattrib", "-i", str(img), "-/", "::").splitlines():
-            if "::/" not in line:
-                continue
-            flags, path = line.split("::/", 1)
-            if not path:
-                continue
-            attributes[path.upper()] = "".join(sorted(set(flags) - {" "}))
-        out = top / "out"
-        out.mkdir()
-        _mtools("mcopy", "-s", "-n", "-m", "-i", str(img), "::*", str(out))
-        for path in out.rglob("*"):
-            rel = path.relative_to(out).as_posix().upper()
-            if path.is_dir():
-                dirs.add(rel)
-            else:
-                files[rel] = path.read_bytes()
-        for d in dirs:
-            attributes.pop(d, None)
-        return Contents(files, attributes, dirs, free_bytes(img))
+    """What an image holds, by the names DOS keeps (see fat_tree)."""
+    tree = fat_tree.read(image)
+    return Contents(tree.files, tree.attributes, tree.dirs, tree.free)

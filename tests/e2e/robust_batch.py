@@ -103,11 +103,11 @@ class Batch:
         lines = ["@ECHO OFF", *(["A:"] if self.disk else []), f"CD \\{folder}", *before]
         if screen:
             lines.append("CLS")
-        lines += bench.ladder(command, "S", f"C:\\S\\{n:04d}.TXT")
+        lines.append(bench.Status(command, "S", f"C:\\S\\{n:04d}.TXT"))
         if screen:
             lines.append(f"C:\\SCRDUMP C:\\D\\{n:04d}.SCR")
         lines += ["C:", "CD \\", *after]
-        s.file(f"B\\{n:04d}.BAT", bench.batch_file(lines))
+        s.script(f"B\\{n:04d}.BAT", lines)
         s.line(f"CALL C:\\B\\{n:04d}.BAT")
         case.folder = folder
         return case
@@ -170,13 +170,15 @@ def run_scenario(scenario: Scenario, dos: backends.Backend) -> dict[str, bytes]:
     per = dos.calls_per_session
     if per is None:
         return bench.run(scenario, dos.name).files
-    calls = [line for line in scenario.lines if line.startswith("CALL ")]
-    head = [line for line in scenario.lines if not line.startswith("CALL ")]
+    calls = [line for line in scenario.lines if isinstance(line, str) and line.startswith("CALL ")]
+    head = [line for line in scenario.lines if line not in calls]
     files = dict(scenario.files)
     for first in range(0, len(calls), per):
-        part = Scenario(files=files, lines=head + calls[first:first + per], readonly=scenario.readonly,
+        part = Scenario(files=files, lines=head + calls[first:first + per], scripts=scenario.scripts,
+                        readonly=scenario.readonly,
                         dirs=scenario.dirs, readonly_dirs=scenario.readonly_dirs, programs=scenario.programs,
-                        timeout=scenario.timeout, drives=scenario.drives)
+                        timeout=scenario.timeout, drives=scenario.drives, floppies=scenario.floppies,
+                        actions=scenario.actions)
         left = bench.run(part, dos.name).files
         files = {name: data for name, data in left.items() if name not in LEFT_BY_BENCH}
     return files
@@ -199,6 +201,16 @@ class RobustCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         backend()
+
+    @staticmethod
+    def lacking(*needs: str) -> str | None:
+        """Why the backend cannot run cases that need these, or None."""
+        return backends.only().missing(*needs)
+
+    def left_out(self, what: str, why: str) -> None:
+        """Reports cases that did not run here, and why, as a skipped subtest."""
+        with self.subTest(what):
+            self.skipTest(why)
 
     def assertShell(self, case: Case, exp: model.Outcome, attribute: int = 0x07, keys: model.FileKeys = FOLDER,
                     out: bool = True) -> None:

@@ -171,6 +171,9 @@ class FailingDisk(DosTestCase):
                 s.line("C:\\SPY21 fail off")
                 s.line(f"C:\\SPY21 dump C:\\N{k}.TXT")
                 s.line("C:")
+            # Where the prompt's handler asks, as a real DOS's shell does, the
+            # player ignores the error, as DOSBox's own handler does unasked.
+            s.on_screen("(A)bort, (I)gnore, (R)etry, (F)ail?", keys="i", repeat=True)
             disk.file("TOP\\KRTTOP.EXE", exe["KRTTOP.EXE"]).file("TOP\\KRT.SCO", self.LIST)
             s.line("SPY21 fail A: write")
             s.run("A:\\TOP\\KRTTOP > C:\\TOP.TXT", "krttop")

@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import unittest
 
+from . import backends
 from .base import Scenario
 from .fixtures import entry
 from .robust_model import HEADER, NEW_BEST, ROW_WIDTH, row, shown_rows
@@ -179,7 +180,9 @@ class ScreenAtStart(ShellCase):
             for k, attribute in own.items():
                 self.assertEqual({screen.attr(k, c) for c in range(80)}, {attribute}, f"row {k}")
 
-        self.on_each_case(self.CASES, build, check, workers=2)
+        # Not every DOS's shell survives a graphics screen at the prompt.
+        self.on_each_case(self.CASES, build, check, workers=2,
+                          needs=lambda case: (backends.GRAPHICS_AT_PROMPT,) if case[1] == "mode=13" else ())
 
 
 class DamagedFields(ShellCase):

@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import bench
+from . import backends, bench
 from .base import Scenario
 from .fixtures import entry, record
 from .shell_runs import KEEP_PROMPT, ShellCase
@@ -89,7 +89,7 @@ class ScoreFileUnusable(FailureCase):
                     self.assertEqual(r.file("KRT.CFG")[44:46], (777).to_bytes(2, "little"))
                     self.assertEqual(r.file("GAMES/KRT.SCO"), A900 if ro_file else None)
 
-                self.on_each_backend(build, check)
+                self.on_each_backend(build, check, needs=(backends.READONLY_DIRS,) if ro_dir else ())
 
 
 class SlotUnusable(FailureCase):
@@ -107,7 +107,9 @@ class SlotUnusable(FailureCase):
     DEVICES = ["CON", "NUL", "AUX", "PRN", "LPT1"]
 
     def scenario(self, names: list[str]) -> Scenario:
-        s = Scenario().file("KRT.CFG", OLD).file("RO", SLOT, readonly=True).dir("LOCKED", readonly=True)
+        s = Scenario().file("KRT.CFG", OLD).file("RO", SLOT, readonly=True)
+        if any(name.startswith("LOCKED\\") for name in names):
+            s.dir("LOCKED", readonly=True)
         for n, name in enumerate(names):
             s.file(f"IN{n}.TXT", f"{name}\r\ny")
             s.run(f"KRTRUN score=500 < IN{n}.TXT > OUT{n}.TXT", f"run{n}")
@@ -122,8 +124,11 @@ class SlotUnusable(FailureCase):
         self.assertEqual(sorted(n for n in r.files if n.startswith("LOCKED/")), [])
 
     def test_slot_that_cannot_be_opened_or_created(self):
-        names = [name for _, name in self.CASES]
+        names = [name for _, name in self.CASES if not name.startswith("LOCKED\\")]
         self.on_each_backend(lambda: self.scenario(names), lambda r: self.check_all(r, names))
+        locked = [name for _, name in self.CASES if name.startswith("LOCKED\\")]
+        self.on_each_backend(lambda: self.scenario(locked), lambda r: self.check_all(r, locked),
+                             needs=(backends.READONLY_DIRS,))
 
     def test_device_names_are_refused(self):
         self.on_each_backend(lambda: self.scenario(self.DEVICES), lambda r: self.check_all(r, self.DEVICES))

@@ -17,7 +17,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import fat
+from . import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entries, ranked, record
@@ -51,6 +51,15 @@ CASES = [
     ("B:ANNA, the game on a drive that is not there", "B:ANNA", "B:SUB\\ANNA", "PLAY", "cd=B:\\SUB",
      "cd=B:\\", "drive=Q cd=C:\\", 0, "B:SUB\\ANNA"),
 ]
+
+
+# What the cases need of a DOS: D: is SUBST; and a game may rename or
+# remove a drive's current directory only where DOS lets it.
+NEEDS = {
+    "D:\\ANNA, D:'s directory renamed": (backends.SUBST,),
+    "C:ANNA from C:\\PLAY renamed": (backends.RENAME_CURRENT_DIR,),
+    "D:ANNA, D:'s directory renamed": (backends.SUBST, backends.RENAME_CURRENT_DIR),
+}
 
 
 def slot_files(r, where: str) -> dict[str, bytes]:
@@ -103,7 +112,7 @@ class DirectoriesAfterTheGame(DosTestCase):
                 self.assertEqual(listed, [("Ace", 900), ("Anna", 500)])
                 self.assertEqual(len(r.file(f"{home}KRT.CFG")), model.RECORD)
 
-        self.on_each_case(CASES, self.build, check, workers=4)
+        self.on_each_case(CASES, self.build, check, workers=4, needs=lambda case: NEEDS.get(case[0], ()))
 
 
 class StartDirectoryMadeAgain(DosTestCase):
@@ -125,7 +134,7 @@ class StartDirectoryMadeAgain(DosTestCase):
             self.assertIsNone(r.file("PLAY\\ANNA"))
             self.assertEqual(entries(r.file("KRT.SCO")), entries(LIST))
 
-        self.on_each_backend(self.build, check)
+        self.on_each_backend(self.build, check, needs=(backends.RENAME_CURRENT_DIR,))
 
 
 if __name__ == "__main__":

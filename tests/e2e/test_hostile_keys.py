@@ -20,6 +20,7 @@ from __future__ import annotations
 
 import unittest
 
+from . import backends
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record
@@ -57,6 +58,10 @@ class ExtendedKeysInTheName(DosTestCase):
         ("Right behind the name", "ANNA#4D~y"),
     ]
 
+    # Keys a DOS that edits the line at the console acts on itself (Up and F3
+    # bring back the last line, F6 is a Ctrl-Z, Left takes a character back).
+    EDITED = {"Up, then the name", "F3, then the name", "F6, then the name", "Left inside the name"}
+
     def test_the_name_is_what_was_typed_around_the_key(self):
         def check(r, _case):
             self.assertEqual(r.status, {"krtrun": 0})
@@ -69,7 +74,8 @@ class ExtendedKeysInTheName(DosTestCase):
             self.assertEqual(ranked(r.file("KRT.SCO")),
                              [("Ace", 900), ("Anna", 500), ("Bob", 300)])
 
-        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4)
+        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4,
+                          needs=lambda case: (backends.RAW_CONSOLE,) if case[0] in self.EDITED else ())
 
 
 class ControlKeysInTheName(DosTestCase):
@@ -103,7 +109,9 @@ class AltNumpadAtTheQuestion(DosTestCase):
             self.assertEqual(r.file("ANNA"), model.game_record(SLOT, {"score": "500"}) if kept else SLOT)
             self.assertEqual(r.file("KRT.SCO") != LIST, kept, "the list ranked")
 
-        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4)
+        # A Ctrl-C typed ahead is DOS's before it is the question's.
+        self.on_each_case(self.CASES, lambda case: scenario(case[1]), check, workers=4,
+                          needs=lambda case: () if case[2] else (backends.RAW_CONSOLE,))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ from __future__ import annotations
 import struct
 import unittest
 
+from . import backends
 from .base import DosTestCase, Scenario
 from .fixtures import record
 
@@ -77,7 +78,7 @@ class LongTyping(DosTestCase):
                 self.assertEqual(slots, [slot], "the kept game is not in the slot typed")
                 self.assertEqual(len(r.file(slot)), 65)
 
-        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=3)
+        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=3, needs=(backends.RAW_CONSOLE,))
 
 
 if __name__ == "__main__":

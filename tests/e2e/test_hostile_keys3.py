@@ -18,6 +18,7 @@ from __future__ import annotations
 import struct
 import unittest
 
+from . import backends
 from .base import DosTestCase, Scenario
 from .fixtures import entries, record
 from .test_hostile_keys2 import CTRL_C, ESC, UP, keys
@@ -86,7 +87,10 @@ class KeysWhereReadsEnd(DosTestCase):
                 self.assertEqual(slots, [slot], f"the kept game is not in the slot typed; the prompt: {shown!r}")
                 self.assertEqual(len(r.file(slot)), 65)
 
-        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=3)
+        # A DOS that edits the line at the console gives the program none of
+        # these keys; a backspace after a letter it takes back all the same.
+        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=3,
+                          needs=lambda case: () if case[0] == "Backspace after a letter" else (backends.RAW_CONSOLE,))
 
 
 # (what, the redirected input, the slot the kept game must be in, or None:

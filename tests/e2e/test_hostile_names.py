@@ -23,7 +23,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import bench, fat
+from . import backends, bench, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record
@@ -112,6 +112,7 @@ class SecondDriveLetter(DosTestCase):
         return s
 
     def test_the_list_is_refused_as_a_slot(self):
+        backends.only().require(backends.SUBST)
         r = bench.run(self.build(), backend())
         for k, (what, name, _score, _answer) in enumerate(self.CASES):
             with self.subTest(what):

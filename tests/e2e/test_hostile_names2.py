@@ -14,9 +14,9 @@ from __future__ import annotations
 
 import unittest
 
-from . import fat
+from . import bench, fat
 from .base import DosTestCase, Scenario
-from .fixtures import entry, record
+from .fixtures import entry, ranked, record
 
 OLD = record("Old", score=7) + b"c" * 5
 SLOT = record("Anna", score=40, medals=2) + b"s" * 35
@@ -41,6 +41,12 @@ class NamesDosReadsOtherwise(DosTestCase):
     # Names a session: DOSBox-X's engine crashes in long sessions, the more
     # often the busier the machine.
     GROUP = 6
+    # KRTRUN and the game in the case's folder, run from there, its KRT.SCO
+    # the list itself; else KRTRUN is C:\\KRTRUN and the folder's KRT.SCO a
+    # file like any other.
+    OWN_PROGRAMS = False
+    # Ways to run the session: a SPY21 command ("canonical fail"), or None.
+    MODES: tuple[str | None, ...] = (None,)
 
     @staticmethod
     def typed(name: str, i: int, on_image: bool) -> str:
@@ -49,28 +55,38 @@ class NamesDosReadsOtherwise(DosTestCase):
         name = name.replace("{i}", str(i))
         return name if on_image else name.replace("B:", "C:")
 
-    def groups(self) -> list[tuple[str, bool, list[int]]]:
-        """(label, on a FAT image, the numbers of its names) for each session."""
+    def groups(self) -> list[tuple[str, bool, list[int], str | None]]:
+        """(label, on a FAT image, the numbers of its names, the mode) for
+        each session."""
         numbers = list(range(len(self.NAMES)))
-        return [(f"{'image' if on_image else 'folder'} {k}-{k + self.GROUP - 1}", on_image,
-                 numbers[k:k + self.GROUP])
-                for on_image in (True, False) for k in range(0, len(numbers), self.GROUP)]
+        return [(f"{'image' if on_image else 'folder'} {k}-{k + self.GROUP - 1}" + (f", {mode}" if mode else ""),
+                 on_image, numbers[k:k + self.GROUP], mode)
+                for mode in self.MODES for on_image in (True, False) for k in range(0, len(numbers), self.GROUP)]
+
+    def folder(self) -> dict[str, bytes]:
+        """What each case's folder holds before the run."""
+        programs = {"KRTRUN.EXE": bench.program("KRTRUN.EXE"), "KRT.EXE": bench.program("KRT.EXE")}
+        return {**FOLDER, **(programs if self.OWN_PROGRAMS else {})}
 
     def build(self, group) -> Scenario:
-        _label, on_image, numbers = group
-        s = Scenario(timeout=60)
+        _label, on_image, numbers, mode = group
+        s = Scenario(timeout=60, programs=Scenario.programs + (("SPY21.EXE",) if mode else ()))
         s.line("SET PATH=C:\\;Z:\\")
+        if mode:
+            s.line("SPY21")
+            s.line(f"SPY21 {mode}")
         disk = fat.Disk()
         top = "B:" if on_image else "C:"
+        program = "KRTRUN" if self.OWN_PROGRAMS else "C:\\KRTRUN"
         for i in numbers:
             folder = f"N{i}"
-            for file, data in FOLDER.items():
+            for file, data in self.folder().items():
                 (disk.file if on_image else s.file)(f"{folder}\\{file}", data)
             (disk.dir if on_image else s.dir)(f"{folder}\\SUB")
             s.file(f"IN{i}.TXT", self.typed(self.NAMES[i], i, on_image).encode("latin-1") + b"\r\ny")
             s.line(top)
             s.line(f"CD \\{folder}")
-            s.run(f"C:\\KRTRUN score=500 log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
+            s.run(f"{program} score=500 log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
         s.line("C:")
         if on_image:
             s.disk("B", disk)
@@ -78,23 +94,67 @@ class NamesDosReadsOtherwise(DosTestCase):
 
     def test_refused_and_nothing_made(self):
         def check(r, group):
-            _label, on_image, numbers = group
+            _label, on_image, numbers, _mode = group
             disk = r.disk("B") if on_image else None
             files = disk.files if on_image else {k: v for k, v in r.files.items() if k.startswith("N")}
             for i in numbers:
                 typed = self.typed(self.NAMES[i], i, on_image)
                 with self.subTest(name=typed, image=on_image):
                     self.assertEqual(r.status[str(i)], 4, r.text(f"O{i}.TXT")[-80:])
-                    self.assertTrue(r.text(f"O{i}.TXT").endswith(f"Error opening/creating {typed} save file.\r\n"))
+                    self.assertTrue(r.text(f"O{i}.TXT").endswith(
+                        f"\r\n\r\nKRTRUN: Error opening/creating {typed} save file.\r\n"))
                     self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
                     self.assertEqual({k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")},
-                                     FOLDER)
+                                     self.folder())
             if on_image:
                 self.assertEqual(sorted(k for k in disk.files if "/" not in k), [], "a file made in the root")
                 self.assertEqual(disk.dirs, {f"N{i}" for i in numbers} | {f"N{i}/SUB" for i in numbers})
 
         self.on_each_case(self.groups(), self.build, check, workers=4)
 
+
+class TheListAndProgramsByNamesDosPacks(NamesDosReadsOtherwise):
+    """The list and the programs under names that DOS packs into theirs (in
+    its 8.3 form: blanks dropped, each part cut to 8 and 3, in capitals),
+    KRTRUN, the game and the list in the case's folder and run from there
+    (N{i} plays the game's directory). A kernel that answers INT 21h AH=60h
+    with the blanks kept (FreeDOS: C:\\GAMES\\KRT .SCO), while its open
+    finds KRT.SCO, lets them through: the list is deleted as a short slot or
+    overwritten by the kept record. Each must be refused with code 4 and the
+    name as typed before anything is touched."""
+
+    NAMES = ["KRT .SCO", "KRT  .SCO", "krt .sco", "B:KRT .SCO", "..\\N{i}\\KRT .SCO", "KRT.EX E", "GAME.CO M"]
+    OWN_PROGRAMS = True
+
+
+class TheSameWithoutDosAnswer(TheListAndProgramsByNamesDosPacks):
+    """The same, and the programs' own names, where INT 21h AH=60h answers
+    nothing: a resident program (SPY21) fails the call, or takes it and
+    writes nothing, as a redirector that does not pass it on. The names
+    must be judged in the same 8.3 form without DOS's answer."""
+
+    NAMES = TheListAndProgramsByNamesDosPacks.NAMES + ["KRT.EXE", "krt.exe.", ".\\KRT.EXE", "KRT.COM"]
+    MODES = ("canonical fail", "canonical keep")
+
+    def test_other_names_are_taken(self):
+        # Without DOS's answer a name that is no program's or the list's is
+        # a slot as ever.
+        def build(mode):
+            s = Scenario(programs=Scenario.programs + ("SPY21.EXE",)).file("KRT.SCO", LIST)
+            s.file("ANNA", SLOT).file("IN.TXT", "ANNA\r\ny").file("IN2.TXT", "NEW\r\ny")
+            s.line("SPY21")
+            s.line(f"SPY21 {mode}")
+            s.run("KRTRUN score=500 < IN.TXT > OUT.TXT", "anna")
+            return s.run("KRTRUN score=300 log=C:\\NEW.LOG < IN2.TXT > OUT2.TXT", "new")
+
+        def check(r, mode):
+            self.assertEqual(r.status, {"anna": 0, "new": 0})
+            self.assertEqual(r.file("ANNA")[12:17], b"Anna\0")
+            self.assertEqual(r.file("ANNA")[44:46], (500).to_bytes(2, "little"))
+            self.assertEqual(len(r.file("NEW")), 65)
+            self.assertEqual([name for name, _s in ranked(r.file("KRT.SCO"))], ["Ace", "Anna", "Rookie"])
+
+        self.on_each_case(self.MODES, build, check, workers=2, label=lambda mode: mode)
 
 if __name__ == "__main__":
     unittest.main()

@@ -14,6 +14,7 @@ from __future__ import annotations
 
 import unittest
 
+from . import backends
 from .base import DosTestCase, Scenario
 from .fixtures import entry
 from .robust_model import shown_rows
@@ -46,8 +47,10 @@ class StartScreens(DosTestCase):
         return list_on_screen(LIST, 720, words, [before], ("TEXT8.EXE",))
 
     def test_the_list_on_the_start_screen(self):
+        # 43 rows take a VGA BIOS with the 350-line text mode.
         self.on_each_case(self.CASES, lambda case: self.build(case[1], case[2]),
-                          lambda r, case: self.check(r, case[3]), workers=3)
+                          lambda r, case: self.check(r, case[3]), workers=3,
+                          needs=lambda case: (backends.TEXT_43_ROWS,) if case[1].endswith(" 43") else ())
 
     def check(self, r, start: tuple[int, int, int]) -> None:
         self.assertEqual(r.status, {"krtrun": 0})

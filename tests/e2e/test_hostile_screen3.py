@@ -15,6 +15,7 @@ from __future__ import annotations
 
 import unittest
 
+from . import backends
 from . import test_hostile_screen2 as screen2
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record
@@ -63,7 +64,7 @@ class StopAfterTheGame(DosTestCase):
             shown = [s.line(row).rstrip() for row in range(s.rows)]
             self.assertIn("KRTRUN: Error opening/creating file KRT.CFG", shown)
 
-        self.on_each_backend(self.build, check)
+        self.on_each_backend(self.build, check, needs=(backends.RENAME_CURRENT_DIR,))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import bench
+from . import backends, bench
 from .base import DosTestCase, Scenario
 
 GAME_DIR = "C:\\GAME"
@@ -30,18 +30,18 @@ class LongPath(DosTestCase):
     ]
 
     def test_the_game_at_the_end_of_a_long_path_is_found(self):
-        def build():
+        def build(paths):
             s = Scenario(programs=("KRTRUN.EXE",))
             s.file("GAME\\KRT.EXE", bench.program("KRT.EXE")).dir("W")
             s.line("CD \\W")
-            for k, (what, value) in enumerate(self.PATHS):
+            for k, (what, value) in enumerate(paths):
                 s.line(f"SET PATH={value}")
                 s.line(f"SET > C:\\ENV{k}.TXT")
                 s.run(f"C:\\KRTRUN log=C:\\LOG{k}.TXT < NUL > C:\\OUT{k}.TXT", what)
             return s
 
-        def check(r):
-            for k, (what, value) in enumerate(self.PATHS):
+        def check(r, paths):
+            for k, (what, value) in enumerate(paths):
                 with self.subTest(what):
                     # The shell really holds the whole value.
                     self.assertIn(f"PATH={value}\r\n", r.text(f"ENV{k}.TXT"))
@@ -49,8 +49,17 @@ class LongPath(DosTestCase):
                     self.assertEqual(r.status[what], 0)
                     self.assertEqual(r.game_log(f"LOG{k}.TXT")["path"], GAME_DIR + "\\KRT.EXE")
 
-        self.on_each_backend(build, check)
-
+        for backend in bench.backends():
+            # A shell that reads shorter batch lines cannot set such a PATH.
+            longest = backends.get(backend).longest_batch_line
+            paths = [p for p in self.PATHS if longest is None or len("SET PATH=" + p[1]) <= longest]
+            for what, _value in self.PATHS:
+                if (what, _value) not in paths:
+                    with self.subTest(what, backend=backend):
+                        self.skipTest(f"{backends.get(backend).title} reads no batch line over {longest} characters")
+            if paths:
+                with self.subTest(backend=backend):
+                    check(bench.run(build(paths), backend), paths)
 
 if __name__ == "__main__":
     unittest.main()

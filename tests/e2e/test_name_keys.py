@@ -7,6 +7,7 @@ from __future__ import annotations
 
 import unittest
 
+from . import backends
 from .base import DosTestCase, Scenario
 from .fixtures import record
 
@@ -37,7 +38,9 @@ class NameKeys(DosTestCase):
             self.assertEqual(len(r.file(slot) or b""), 65)
             self.assertEqual(sorted(n for n in r.files if "." not in n), [slot])
 
-        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=4)
+        # Up and Left are keys of DOS's own line editing where it edits the line.
+        self.on_each_case(TYPED, lambda case: self.build(case[1]), check, workers=4,
+                          needs=lambda case: (backends.RAW_CONSOLE,) if case[0] in ("Up, then the name", "Left inside the name") else ())
 
     def test_ctrl_c_at_the_prompt_ends_the_run(self):
         def check(r):
@@ -47,7 +50,7 @@ class NameKeys(DosTestCase):
             self.assertIsNone(r.file("KRT.SCO"))
             self.assertEqual(sorted(n for n in r.files if "." not in n), [])
 
-        self.on_each_backend(lambda: self.build("AN^CNA~y"), check)
+        self.on_each_backend(lambda: self.build("AN^CNA~y"), check, needs=(backends.RAW_CONSOLE,))
 
 
 if __name__ == "__main__":

@@ -46,14 +46,22 @@ def mount() -> str:
     return backends.only().mount
 
 
+def folders_lacking() -> str | None:
+    """Why folders cannot be made unwritable here, or None."""
+    return backends.only().missing(backends.READONLY_DIRS)
+
+
 def media_for(readonly: set[str]) -> model.Media:
     """What DOS refuses when these are read-only: a read-only file cannot be
     opened for writing; in a read-only folder nothing is created or deleted."""
     refuse = {k for k, place in (("SLOT", "slot"), ("cfg", "cfg"), ("sco", "sco")) if place in readonly}
     in_cwd = {"SLOT", "NEW", "cfg"} if "cwd" in readonly else set()
     in_prog = {"sco"} if "prog" in readonly else set()
+    # On DOS's own FAT the attribute keeps a file from being deleted too; a
+    # host folder's permission bits stop only its writes.
+    undeletable = refuse if backends.only().fat_c else set()
     return model.Media(refuse=frozenset(refuse), create=frozenset(in_cwd | in_prog),
-                       delete=frozenset(in_cwd | in_prog))
+                       delete=frozenset(in_cwd | in_prog | undeletable))
 
 
 def start_files(sco: bool = True) -> dict[str, bytes]:
@@ -89,8 +97,12 @@ class ReadOnly(MediaCase):
     def test_every_combination_of_read_only_files_and_folders(self):
         batches = [Batch() for _ in range(3)]
         plan = []
+        left_out = 0
         for n in range(len(PLACES) + 1):
             for readonly in itertools.combinations(PLACES, n):
+                if folders_lacking() and {"prog", "cwd"} & set(readonly):
+                    left_out += 1
+                    continue
                 for what, typed in TYPED:
                     for sco in (True, False) if "sco" not in readonly else (True,):
                         b = batches[len(plan) % len(batches)]
@@ -107,11 +119,14 @@ class ReadOnly(MediaCase):
                 self.assertMatches(case, exp)
         print(f"\nread-only files and folders: {len(plan)} runs in {seconds:.1f} s; status "
               f"{tally(p[-1] for p in plan)}")
+        if left_out:
+            self.left_out(f"{left_out} combinations with a read-only folder", folders_lacking())
 
     def test_viewer_reads_read_only_files_and_folders(self):
         b = Batch()
         cases = []
-        for readonly in [(), ("sco",), ("prog",), ("sco", "prog")]:
+        kinds = [(), ("sco",)] + ([] if folders_lacking() else [("prog",), ("sco", "prog")])
+        for readonly in kinds:
             for sco in (True, False):
                 folder = f"V{len(b.cases)}"
                 files = {"PROG\\KRTTOP.EXE": b.program("KRTTOP.EXE")}
@@ -129,6 +144,8 @@ class ReadOnly(MediaCase):
             with self.subTest(case.what):
                 self.assertViewer(case, model.viewer({"sco": LIST} if sco else {}))
                 self.assertEqual(case.files.get("PROG/KRT.SCO"), LIST if sco else None)
+        if folders_lacking():
+            self.left_out("a read-only program folder", folders_lacking())
 
 
 class CdRom(MediaCase):
@@ -137,6 +154,7 @@ class CdRom(MediaCase):
     LAYOUTS = ["programs on the CD", "current directory on the CD", "both on the CD"]
 
     def test_programs_and_current_directory_on_a_cd(self):
+        backends.only().require(backends.HOST_MOUNT)
         b = Batch()
         plan = []
         # DOSBox takes a few CD-ROM drives at a time: each case mounts D: and
@@ -214,11 +232,17 @@ class StandardStreams(MediaCase):
 
     def test_output_to_nul_and_unwritable_places(self):
         b = Batch()
-        b.scenario.dir("RO", readonly=True)
-        b.scenario.file("ROFILE.TXT", b"kept", readonly=True)
-        b.scenario.dir("CDY")
-        b.scenario.line(f"{mount()} Y c/CDY -t cdrom > NUL")
-        places = ["NUL", "C:\\RO\\OUT.TXT", "C:\\ROFILE.TXT", "Y:\\OUT.TXT"]
+        places = ["NUL"]
+        if not backends.only().missing(backends.OUTPUT_REFUSED):
+            b.scenario.file("ROFILE.TXT", b"kept", readonly=True)
+            places.append("C:\\ROFILE.TXT")
+        if not folders_lacking():
+            b.scenario.dir("RO", readonly=True)
+            places.append("C:\\RO\\OUT.TXT")
+        if not backends.only().missing(backends.HOST_MOUNT):
+            b.scenario.dir("CDY")
+            b.scenario.line(f"{mount()} Y c/CDY -t cdrom > NUL")
+            places.append("Y:\\OUT.TXT")
         plan = []
         for place in places:
             for what, typed in TYPED:
@@ -239,9 +263,13 @@ class StandardStreams(MediaCase):
                 exp = model.shell(KEYS.to_model(start_files()), typed, model.standin_game(GAME),
                                   slot_key=lambda t: t.decode())
                 self.assertMatches(case, exp, out=False)
-        self.assertEqual(b.result_files.get("ROFILE.TXT"), b"kept")
+        if "C:\\ROFILE.TXT" in places:
+            self.assertEqual(b.result_files.get("ROFILE.TXT"), b"kept")
         self.assertEqual([k for k in b.result_files if k.startswith(("RO/", "CDY/"))], [])
         print(f"\nstandard output: {len(plan)} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
+        why = backends.only().missing(backends.OUTPUT_REFUSED, backends.READONLY_DIRS, backends.HOST_MOUNT)
+        if why:
+            self.left_out("output onto a read-only file, into a read-only folder or onto a CD-ROM", why)
 
 
 if __name__ == "__main__":

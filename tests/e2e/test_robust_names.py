@@ -3,7 +3,8 @@ name that is kept, as an existing slot of 100 bytes that is kept, and as one
 that is dropped. A name is used as typed; what file it names is DOS's
 business (DOSBox keeps 8 characters of a name and 3 of an extension, drops
 blanks, and refuses devices and some characters), so the table below says
-which file each name gives in DOSBox, or that it gives none; the model of
+which file each name gives in DOSBox, or that it gives none (where DOS keeps
+blanks in names, as FreeDOS does, ANNA SMITH gives ANNA SMI); the model of
 the programs says the rest: status, output (the messages show the name as
 typed, up to the 64 characters kept), and every byte of every file."""
 
@@ -11,7 +12,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends
+from . import backends, fat
 from . import robust_model as model
 from .fixtures import entry, record
 from .robust_batch import Batch, RobustCase, model_files, run_all, tally
@@ -91,10 +92,19 @@ class SlotNames(RobustCase):
     def test_every_kind_of_name(self):
         batches = [Batch() for _ in range(3)]
         plan = []
+        left_out = []
         for typed, target in NAMES:
             # A DOS whose names are the host's takes some that DOS refuses.
             target = backends.only().host_names.get(typed, target)
+            # Where DOS keeps the blanks, they are part of the 8.3 name.
+            if backends.only().blanks_kept and " " in typed.rstrip():
+                target = typed.upper()[:8].rstrip()
             for what, files, answer in scenarios(typed, target):
+                # A slot of a name FAT does not hold cannot be there before
+                # the run on a C: of DOS's own FAT.
+                if backends.only().fat_c and what.startswith("existing") and not fat.holds(target):
+                    left_out.append(f"{typed!r}: {what}")
+                    continue
                 b = batches[len(plan) % len(batches)]
                 folder = f"N{len(plan)}"
                 name = typed.replace("{folder}", f"C:\\{folder}")
@@ -113,6 +123,9 @@ class SlotNames(RobustCase):
                 self.assertShell(case, exp)
         print(f"\nslot names: {len(NAMES)} names, {len(plan)} runs in {seconds:.1f} s; status "
               f"{tally(p[-1] for p in plan)}")
+        if left_out:
+            self.left_out(", ".join(left_out), f"{backends.only().title}'s C: is a FAT disk, which holds no "
+                                               "file of such a name")
 
 
 if __name__ == "__main__":

@@ -127,19 +127,24 @@ class StartingTheGame(DosTestCase):
 
     def test_tail_of_126_characters_passes_whole(self):
         # DOS hands over at most 126 characters, and re-joining never makes
-        # them longer here; the cut behind 126 is unit-tested.
-        words = ["a" * 61, "b" * 63]
+        # them longer here; the cut behind 126 is unit-tested. A shell that
+        # hands over fewer gives the longest it takes.
+        for backend in bench.backends():
+            longest = backends.get(backend).longest_tail
+            words = ["a" * 61, "b" * (longest - 63)]
 
-        def build():
-            s = Scenario().file("IN.TXT", "\r\n")
-            return s.run("KRTRUN " + " ".join(words) + " < IN.TXT > OUT.TXT")
+            def build(words=words):
+                # No redirection on the line: a shell may leave a blank of its
+                # own where one stood. Enter at the prompt: no name.
+                return Scenario().keys("~").run("KRTRUN " + " ".join(words))
 
-        def check(r):
-            log = r.game_log()
-            self.assertEqual(log["tail"], "[ " + " ".join(words) + "]")
-            self.assertEqual(log["length"], "126")
+            def check(r, words=words, longest=longest):
+                log = r.game_log()
+                self.assertEqual(log["tail"], "[ " + " ".join(words) + "]")
+                self.assertEqual(log["length"], str(longest))
 
-        self.on_each_backend(build, check)
+            with self.subTest(backend=backend):
+                check(bench.run(build(), backend))
 
     def test_redirected_output_is_written_out_before_the_game(self):
         def build():
@@ -196,7 +201,33 @@ class KeepQuestion(DosTestCase):
                     self.assertEqual(r.file("KRT.SCO"), b"")
                     self.assertEqual(r.status["run1"], 0)
 
-                self.on_each_backend(lambda key=key: self.scenario(key), check)
+                # A Ctrl-C typed ahead is DOS's where DOS looks for it at the
+                # console (test_keys_typed_at_the_question has it typed there).
+                self.on_each_backend(lambda key=key: self.scenario(key), check,
+                                     needs=(backends.RAW_CONSOLE,) if key == "^C" else ())
+
+    def test_keys_typed_at_the_question(self):
+        # The keys come as the question stands on the screen, as a player
+        # types them, with standard output at the console too: DOS's own
+        # checks for Ctrl-C see nothing before the shell reads the key.
+        for key, kept in (("y", True), ("^[", False), ("^C", False)):
+            with self.subTest(key=key):
+                def build(key=key):
+                    s = Scenario().file("ANNA", record("Anna", score=5))
+                    s.on_screen("(your name): ", keys="ANNA~")
+                    s.on_screen("Save this game (y/n): ", keys=key, label="question")
+                    return s.run("KRTRUN score=900").screen("end")
+
+                def check(r, kept=kept):
+                    self.assertEqual(r.status["run1"], 0)
+                    question = r.screens["question"]
+                    self.assertEqual(question.row_text(question.cursor[0]), "Save this game (y/n):")
+                    self.assertEqual(r.file("ANNA")[44:46], (900 if kept else 5).to_bytes(2, "little"))
+                    self.assertEqual(len(r.file("KRT.SCO")), 58 if kept else 0)
+                    end = r.screens["end"]
+                    self.assertEqual(end.find_row("    Name") >= 0, kept, "the list shown")
+
+                self.on_each_backend(build, check, needs=(backends.SCREEN_ACTIONS,))
 
     def test_redirected_answer_and_input_that_ends_at_the_question(self):
         def build():
