@@ -15,23 +15,20 @@ STARTUP_DATA const char refused_types[][4] = {"EXE", "COM", "BAT", "SYS"};
 STARTUP_DATA const char list_name[] = "KRT";
 STARTUP_DATA const char list_type[] = "SCO";
 
-// The name as DOS resolves it, or, where DOS cannot (a resident program or
-// a redirector that does not pass the call on), as given; in upper case.
-STARTUP_CODE void resolve(const char* name, char* out)
+// The name in upper case, as DOS compares names.
+STARTUP_CODE void upper_case(char* name)
 {
-    if (!file_canonical(name, out))
-        text_copy(out, name, name_max);
-    for (uint16_t n = 0; out[n] != '\0'; ++n)
-        if (out[n] >= 'a' && out[n] <= 'z')
-            out[n] = static_cast<char>(out[n] - 32);
+    for (; *name != '\0'; ++name)
+        if (*name >= 'a' && *name <= 'z')
+            *name = static_cast<char>(*name - 32);
 }
 
-// The last part of a resolved name as DOS stores it in a directory: blanks
-// dropped, the name cut to 8 characters and the type to 3. DOS packs a name
-// so before it looks for it, so "KRT .SCO" or "KRT.EX E" open KRT.SCO and
-// KRT.EXE, although some DOSes resolve them with their blanks. The type
-// is taken behind the first dot, as DOS takes it, and behind the last one
-// too, where a DOS refuses or cuts the dots between.
+// The last part of a name as DOS stores it in a directory: blanks dropped,
+// the name cut to 8 characters and the type to 3. DOS packs a name so
+// before it looks for it, so "KRT .SCO" opens KRT.SCO, and on a DOS that
+// drops every blank "KRT.EX E" opens KRT.EXE. The type is taken behind the
+// first dot, as DOS takes it, and behind the last one too, where a DOS
+// refuses or cuts the dots between.
 struct packed_name {
     char name[9];
     char type[4];
@@ -48,10 +45,10 @@ STARTUP_CODE void put(char* field, uint16_t size, char c)
     }
 }
 
-STARTUP_CODE void pack(const char* resolved, packed_name& out)
+STARTUP_CODE void pack(const char* name, packed_name& out)
 {
-    const char* base = resolved;
-    for (const char* p = resolved; *p != '\0'; ++p)
+    const char* base = name;
+    for (const char* p = name; *p != '\0'; ++p)
         if (*p == '\\' || *p == '/' || *p == ':')
             base = p + 1;
     out = packed_name{};
@@ -71,13 +68,13 @@ STARTUP_CODE void pack(const char* resolved, packed_name& out)
     }
 }
 
-// Whether a resolved name is no file (a drive or a directory named with its
-// backslash, such as the root, or dots and blanks alone), or its last part,
-// as DOS stores it, is the list or of a refused type.
-STARTUP_CODE bool refused_file(const char* resolved)
+// Whether a name in upper case is no file (a drive or a directory named
+// with its backslash, such as the root, or dots and blanks alone), or its
+// last part, as DOS stores it, is the list or of a refused type.
+STARTUP_CODE bool refused_file(const char* name)
 {
     packed_name packed;
-    pack(resolved, packed);
+    pack(name, packed);
     if (packed.name[0] == '\0' && packed.type[0] == '\0')
         return true;
     if (text_equal(packed.name, list_name) && text_equal(packed.type, list_type))
@@ -108,6 +105,16 @@ STARTUP_CODE bool slot_name_allowed(const char* name)
                 return false;
         }
     }
-    resolve(name, slot);
+    // As typed and as DOS resolves it: a DOS may resolve a type with a blank
+    // by cutting it ("KRT.EX E" as KRT.EX) and yet drop the blank when it
+    // opens the name; a resident program or a redirector may keep the call
+    // from DOS, and then there is no resolved name.
+    text_copy(slot, name, name_max);
+    upper_case(slot);
+    if (refused_file(slot))
+        return false;
+    if (!file_canonical(name, slot))
+        return true;
+    upper_case(slot);
     return !refused_file(slot);
 }
