@@ -26,6 +26,7 @@ GRAPHICS_AT_PROMPT = "graphics mode at the prompt"  # VIDEO mode=13 before a pro
 RENAME_CURRENT_DIR = "renaming of a current directory"  # a game renaming or removing the start directory
 TEXT_43_ROWS = "43-row text mode"  # TEXT8 03 43
 OUTPUT_REFUSED = "run with output its shell cannot open"  # > onto a read-only file
+BREAK_CHECKS = "Ctrl-C checks at every DOS call"  # BREAK ON acting on a Ctrl-C in the keyboard
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -156,6 +157,9 @@ class Backend:
 
 
 NO_MONITOR = "its screen cannot be watched, nor its floppies swapped, while a program runs"
+# Measured: a Ctrl-C that SPY21 puts into the keyboard before a close or a
+# seek, with BREAK ON, changes nothing.
+NO_BREAK_CHECKS = "with BREAK ON it does not look for Ctrl-C at a file call"
 
 TABLE = {b.name: b for b in [
     Backend(
@@ -167,7 +171,7 @@ TABLE = {b.name: b for b in [
         # as whole while it writes nothing, and loses a file's clusters when
         # a program creates it anew over the old one.
         fat_full_disk=False,
-        lacks={SCREEN_ACTIONS: NO_MONITOR}),
+        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS}),
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -177,11 +181,12 @@ TABLE = {b.name: b for b in [
         # In capitals; a tab becomes the code page's glyph for it.
         host_names={"a;b": "A;B", "a|b": "A|B", "tab\there": "TAB\u25cbHERE"},
         fat_full_disk=True,
-        lacks={SCREEN_ACTIONS: NO_MONITOR}),
+        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS}),
     Backend(
         name="freedos", title="FreeDOS (QEMU)", runner="freedos",
         config="",
-        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=None,
+        # A session of a hundred CALLs takes about a minute.
+        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=100,
         host_names={},
         fat_full_disk=True,
         # Measured on its shell, FreeCOM 0.82pl3: a command tail of 126
