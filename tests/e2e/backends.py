@@ -100,8 +100,8 @@ class Backend:
     # read-only file cannot be deleted either, and a name must be one FAT
     # holds), rather than a folder of the host's.
     fat_c: bool = False
-    # The question its shell asks when Ctrl-C ended a program of a batch
-    # (the runner answers No, so that the batch goes on), or None.
+    # The end of the question its shell asks when Ctrl-C ended a program of
+    # a batch (the runner answers No, so that the batch goes on), or None.
     break_question: str | None = None
     # What this DOS cannot do (one of the names above), and why.
     lacks: dict[str, str] = dataclasses.field(default_factory=dict)
@@ -185,15 +185,17 @@ TABLE = {b.name: b for b in [
     Backend(
         name="freedos", title="FreeDOS (QEMU)", runner="freedos",
         config="",
-        # A session of a hundred CALLs takes about a minute.
-        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=100,
+        # A session of forty CALLs takes about half a minute, a few on a
+        # busy machine.
+        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=40,
         host_names={},
         fat_full_disk=True,
         # Measured on its shell, FreeCOM 0.82pl3: a command tail of 126
         # characters is "Line too long", a batch line of 255 ends the batch.
         longest_tail=125, cuts_long_tails=False, longest_batch_line=254,
         fat_c=True, blanks_kept=True,
-        break_question="Terminate batch file",
+        # "Terminate batch file 'C:\\T.BAT' (Yes/No/All) ?"
+        break_question="(Yes/No/All) ?",
         lacks={
             HOST_MOUNT: "a real kernel mounts no host folders, and C: is a disk image",
             READONLY_DIRS: "DOS ignores the read-only attribute of a directory, and the disk image "
