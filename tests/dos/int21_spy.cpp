@@ -37,7 +37,8 @@
 //   SPY21 dump FILE           writes what it noted since the last dump to
 //                             FILE, a line each: "call AH=xx AL=yy CS=SSSS
 //                             24=SSSS:OOOO", or "error" (AH the call that
-//                             failed, AL the answer) instead of "call"
+//                             failed, AL the answer) instead of "call", or
+//                             "break" (the call Ctrl-C was put in before)
 // The resident part is found through vector 66h, a user vector.
 #include "extras.h"
 #include "../../runtime/rt.h"
@@ -63,8 +64,9 @@ struct spy_note {
     uint16_t cs;    // the caller's code segment
     uint16_t off;   // the INT 24h vector then
     uint16_t seg;
-    uint16_t error; // 1: a failure staged, 0: a call noted
+    uint16_t error; // a note_kind
 };
+enum note_kind : uint16_t { note_call, note_error, note_break };
 struct spy_state {
     char magic[4];
     uint8_t fail_drive; // 0 = A:, no_drive for none
@@ -230,11 +232,11 @@ uint8_t raise_critical_error(uint8_t drive)
 
 // A note like the one before it (a game writing its file a byte at a time)
 // is not made again.
-void note(uint16_t ax, bool error)
+void note(uint16_t ax, uint16_t kind)
 {
     spy_state& t = spy_table;
     const far_ptr v = get_vector(0x24);
-    const spy_note n{ax, spy_caller_cs, v.off, v.seg, static_cast<uint16_t>(error)};
+    const spy_note n{ax, spy_caller_cs, v.off, v.seg, kind};
     if (t.count > 0) {
         const spy_note& last = t.notes[t.count - 1];
         if (last.ax == n.ax && last.cs == n.cs && last.off == n.off && last.seg == n.seg && last.error == n.error)
@@ -292,6 +294,7 @@ void stage_break(uint8_t ah)
         now = t.break_at == break_at_seek;
     if (now) {
         stuff_key(0x2E, 0x03);
+        note(spy_regs.ax, note_break);
         t.break_at = break_none;
         t.break_armed = 0;
     }
@@ -308,7 +311,7 @@ extern "C" uint16_t spy_handle()
         const uint16_t psp = current_psp();
         const uint16_t parent = parent_of(psp);
         if (parent != psp)
-            note(spy_regs.ax, false);
+            note(spy_regs.ax, note_call);
         // A program run by another program (a game run by the shell) ends.
         if (ah != 0x4B && t.break_at != break_none && parent != parent_of(parent))
             t.break_armed = 1;
@@ -348,7 +351,7 @@ extern "C" uint16_t spy_handle()
     uint8_t answer = 1;
     for (uint16_t tries = 0; answer == 1 && tries < 16; ++tries)
         answer = raise_critical_error(t.fail_drive);
-    note(static_cast<uint16_t>(ah << 8 | answer), true);
+    note(static_cast<uint16_t>(ah << 8 | answer), note_error);
     if (answer == 2)
         end_caller();
     if (answer == 0) {
@@ -403,7 +406,8 @@ int dump(far_ptr t, const char* name)
     for (uint16_t i = 0; i < count && i < most_notes; ++i) {
         const uint16_t at = static_cast<uint16_t>(__builtin_offsetof(spy_state, notes) + i * sizeof(spy_note));
         const uint16_t ax = field(t, at);
-        format_to(report, field(t, at + 8) ? "error AH=" : "call AH=");
+        static const char* const kinds[] = {"call AH=", "error AH=", "break AH="};
+        format_to(report, kinds[field(t, at + 8) % 3]);
         hex_byte(report, static_cast<uint8_t>(ax >> 8));
         format_to(report, " AL=");
         hex_byte(report, static_cast<uint8_t>(ax));

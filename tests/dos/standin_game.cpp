@@ -10,11 +10,10 @@
 //   say=TEXT    write TEXT and CR LF to standard output
 //   paint=N     clear the screen in text attribute N (decimal), as a game would
 //   resident=N  end by staying resident (INT 21h AH=31h), keeping N paragraphs
-//   ask=TEXT    once krt.cfg and the log are written, show TEXT ('_' for a
-//               blank) on the screen through the BIOS and wait for a key
-//               from the BIOS, as a game asking for its second disk does;
-//               DOS's buffers are written out first, so that nothing of
-//               the first disk waits in them
+//   ask=TEXT    once krt.cfg and the log are written and closed, show TEXT
+//               ('_' for a blank) on the screen through the BIOS and wait
+//               for a key from the BIOS, as a game asking for its second
+//               disk does
 //   and the words of standin_leftovers.h: what a game leaves behind
 // The log: its command tail, its program path, the krt.cfg it found, the
 // largest free memory block and the critical-error vector (INT 24h) it was
@@ -84,7 +83,6 @@ void hex_bytes(const uint8_t* bytes, int16_t count)
 
 void ask_for_disk(const char* text)
 {
-    disk_reset();
     char c[2] = {0, 0};
     for (; *text != '\0'; ++text) {
         c[0] = *text == '_' ? ' ' : *text;

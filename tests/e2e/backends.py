@@ -26,6 +26,7 @@ GRAPHICS_AT_PROMPT = "graphics mode at the prompt"  # VIDEO mode=13 before a pro
 RENAME_CURRENT_DIR = "renaming of a current directory"  # a game renaming or removing the start directory
 TEXT_43_ROWS = "43-row text mode"  # TEXT8 03 43
 OUTPUT_REFUSED = "run with output its shell cannot open"  # > onto a read-only file
+BREAK_CHECKS = "Ctrl-C checks at every DOS call"  # BREAK ON acting on a Ctrl-C in the keyboard
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -99,8 +100,8 @@ class Backend:
     # read-only file cannot be deleted either, and a name must be one FAT
     # holds), rather than a folder of the host's.
     fat_c: bool = False
-    # The question its shell asks when Ctrl-C ended a program of a batch
-    # (the runner answers No, so that the batch goes on), or None.
+    # The end of the question its shell asks when Ctrl-C ended a program of
+    # a batch (the runner answers No, so that the batch goes on), or None.
     break_question: str | None = None
     # What this DOS cannot do (one of the names above), and why.
     lacks: dict[str, str] = dataclasses.field(default_factory=dict)
@@ -159,6 +160,9 @@ class Backend:
 
 
 NO_MONITOR = "its screen cannot be watched, nor its floppies swapped, while a program runs"
+# Measured: a Ctrl-C that SPY21 puts into the keyboard before a close or a
+# seek, with BREAK ON, changes nothing.
+NO_BREAK_CHECKS = "with BREAK ON it does not look for Ctrl-C at a file call"
 
 TABLE = {b.name: b for b in [
     Backend(
@@ -170,7 +174,7 @@ TABLE = {b.name: b for b in [
         # as whole while it writes nothing, and loses a file's clusters when
         # a program creates it anew over the old one.
         fat_full_disk=False, dos_2_command="VER SET 2 11",
-        lacks={SCREEN_ACTIONS: NO_MONITOR}),
+        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS}),
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -180,18 +184,21 @@ TABLE = {b.name: b for b in [
         # In capitals; a tab becomes the code page's glyph for it.
         host_names={"a;b": "A;B", "a|b": "A|B", "tab\there": "TAB\u25cbHERE"},
         fat_full_disk=True, dos_2_command="VER SET 2 11",
-        lacks={SCREEN_ACTIONS: NO_MONITOR}),
+        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS}),
     Backend(
         name="freedos", title="FreeDOS (QEMU)", runner="freedos",
         config="",
-        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=None,
+        # A session of forty CALLs takes about half a minute, a few on a
+        # busy machine.
+        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=40,
         host_names={},
         fat_full_disk=True,
         # Measured on its shell, FreeCOM 0.82pl3: a command tail of 126
         # characters is "Line too long", a batch line of 255 ends the batch.
         longest_tail=125, cuts_long_tails=False, longest_batch_line=254,
         fat_c=True, blanks_kept=True,
-        break_question="Terminate batch file",
+        # "Terminate batch file 'C:\\T.BAT' (Yes/No/All) ?"
+        break_question="(Yes/No/All) ?",
         lacks={
             HOST_MOUNT: "a real kernel mounts no host folders, and C: is a disk image",
             READONLY_DIRS: "DOS ignores the read-only attribute of a directory, and the disk image "

@@ -174,9 +174,10 @@ class Result:
 
 @dataclasses.dataclass
 class ScreenAction:
-    """What a backend with a monitor does, once, when text stands on the
-    cursor's row of the text screen (where a program that waits for a key
-    leaves it): the floppy in drive (a letter) swapped for image (a file
+    """What a backend with a monitor does, once, when text stands right
+    before the cursor on the text screen (blanks behind it aside), where a
+    program that waits for a key leaves it: the floppy in drive (a letter)
+    swapped for image (a file
     name of Scenario.disk or Scenario.image), then keys typed (KEYS's
     notation: ~ Enter, ^X a control key, ^[ Esc). With a label, the screen
     as it stood then comes back among the Result's screens. An optional
@@ -235,11 +236,11 @@ class Scenario:
 
     def on_screen(self, text: str, keys: str = "", swap: tuple[str, str] | None = None,
                   label: str | None = None, optional: bool = False, repeat: bool = False) -> "Scenario":
-        """When text stands on the cursor's row: swap = (drive letter, image
-        name) swaps that floppy, then keys are typed (see ScreenAction).
-        Actions are looked for in the order given, each carried out once
-        (or again each time, repeat); after one, none is carried out until
-        its text has left the cursor's row. Only backends
+        """When text stands right before the cursor: swap = (drive letter,
+        image name) swaps that floppy, then keys are typed (see
+        ScreenAction). Actions are looked for in the order given, each
+        carried out once (or again each time, repeat); after one, none is
+        carried out until the cursor has moved. Only backends
         with a monitor do this: a test that needs it names
         backends.SCREEN_ACTIONS."""
         drive, image = swap if swap is not None else (None, None)
@@ -342,4 +343,6 @@ def run(scenario: Scenario, backend: str = "dosbox") -> Result:
     if required and dos.missing(_backends.SCREEN_ACTIONS):
         raise AssertionError(f"screen actions {required} on {dos.title}: the test must need "
                              f"backends.SCREEN_ACTIONS")
+    if scenario.readonly_dirs and dos.missing(_backends.READONLY_DIRS):
+        raise AssertionError(f"read-only directories on {dos.title}: the test must need backends.READONLY_DIRS")
     return scenario.collect(dos.run(scenario), dos.name)

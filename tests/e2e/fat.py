@@ -150,6 +150,17 @@ class Contents:
         return {k[len(prefix):]: v for k, v in self.files.items() if k.startswith(prefix)}
 
 
+def check(image: bytes) -> tuple[bool, str]:
+    """Whether fsck.fat finds the image's file system sound (reading only),
+    and what it said."""
+    with tempfile.TemporaryDirectory(prefix="krt-fat-") as tmp:
+        img = pathlib.Path(tmp) / "DISK.IMG"
+        img.write_bytes(image)
+        done = subprocess.run(["fsck.fat", "-n", str(img)], env=_ENV, stdin=subprocess.DEVNULL,
+                              capture_output=True, check=False)
+        return done.returncode == 0, done.stdout.decode(errors="replace") + done.stderr.decode(errors="replace")
+
+
 def read(image: bytes) -> Contents:
     """What an image holds, by the names DOS keeps (see fat_tree)."""
     tree = fat_tree.read(image)

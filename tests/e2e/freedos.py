@@ -95,51 +95,72 @@ def _screen_text(screen: bytes) -> str:
                      for r in range(len(cells) // (2 * columns)))
 
 
-def _cursor_row(screen: bytes) -> str:
+def _before_cursor(screen: bytes) -> str:
+    """The text on the cursor's row up to the cursor, blanks behind it dropped."""
     columns = screen[1] or 80
-    row = screen[2]
-    return screen[4 + 2 * row * columns:4 + 2 * (row + 1) * columns:2].decode("cp437")
+    row, col = screen[2], screen[3]
+    return screen[4 + 2 * row * columns:4 + 2 * (row * columns + min(col, columns)):2].decode("cp437").rstrip()
+
+
+def _lay_out(scenario: Scenario, backend, top: pathlib.Path) -> tuple[pathlib.Path, dict[str, pathlib.Path], list[str]]:
+    """C: as a disk image made from the staged folder, the floppy images
+    beside it; (the disk, the images by name, the helpers put on C:)."""
+    drive = top / "c"
+    drive.mkdir()
+    scenario.stage(drive, backend)
+    # Floppy images are the machine's drives, not files on C:.
+    images = {}
+    for name in sorted(scenario.floppies):
+        images[name] = top / name
+        (drive / name).replace(images[name])
+    ours = [h for h in HELPERS if not (drive / h).exists()]
+    for helper in ours:
+        shutil.copyfile(TESTBIN / helper, drive / helper)
+    hd = top / "HD.IMG"
+    hard_disk.make(hd, drive, scenario.readonly)
+    return hd, images, ours
+
+
+def _drives(scenario: Scenario, backend, boot: pathlib.Path,
+            images: dict[str, pathlib.Path]) -> tuple[dict[str, pathlib.Path], list[ScreenAction]]:
+    """The image each floppy drive starts with, and the screen actions: the
+    scenario's, the swap of its own A: for the boot floppy first, the
+    shell's question after a Ctrl-C answered whenever it comes."""
+    actions = list(scenario.actions)
+    if backend.break_question:
+        actions.append(ScreenAction(backend.break_question, keys="n", optional=True, repeat=True))
+    first = {"A": boot}
+    for letter, name in scenario.drives.items():
+        if letter not in FLOPPY_DRIVES:
+            raise ValueError(f"a floppy in drive {letter}: the machine has drives {', '.join(FLOPPY_DRIVES)}")
+        if letter == "A":
+            actions.insert(0, ScreenAction(backend.boot_swap, drive="A", image=name, keys=" "))
+        else:
+            first[letter] = images[name]
+    return first, actions
+
+
+def _command(hd: pathlib.Path, first: dict[str, pathlib.Path], actions: list[ScreenAction]) -> list[str]:
+    command = ["qemu-system-i386", *MACHINE, "-monitor", "unix:monitor.sock,server,nowait",
+               "-drive", f"if=virtio,format=raw,file={hd.name}"]
+    for index, letter in enumerate(FLOPPY_DRIVES):
+        if letter in first or any(a.drive == letter for a in actions):
+            command += _drive_options(index, first.get(letter))
+    return command
 
 
 def run(scenario: Scenario, backend) -> dict[str, bytes]:
     with tempfile.TemporaryDirectory(prefix="krt-freedos-") as tmp:
         top = pathlib.Path(tmp)
-        drive = top / "c"
-        drive.mkdir()
-        scenario.stage(drive, backend)
-        # Floppy images are the machine's drives, not files on C:.
-        images = {}
-        for name in sorted(scenario.floppies):
-            images[name] = top / name
-            (drive / name).replace(images[name])
-        ours = [h for h in HELPERS if not (drive / h).exists()]
-        for helper in ours:
-            shutil.copyfile(TESTBIN / helper, drive / helper)
-        hd = top / "HD.IMG"
-        hard_disk.make(hd, drive, scenario.readonly)
-        boot = _floppy_copy(top)
-
-        actions = list(scenario.actions)
-        if backend.break_question:
-            actions.append(ScreenAction(backend.break_question, keys="n", optional=True, repeat=True))
-        first = {"A": boot}
-        for letter, name in scenario.drives.items():
-            if letter == "A":
-                actions.insert(0, ScreenAction(backend.boot_swap, drive="A", image=name, keys=" "))
-            else:
-                first[letter] = images[name]
-        command = ["qemu-system-i386", *MACHINE, "-monitor", "unix:monitor.sock,server,nowait",
-                   "-drive", f"if=virtio,format=raw,file={hd.name}"]
-        for index, letter in enumerate(FLOPPY_DRIVES):
-            if letter in first or any(a.drive == letter for a in actions):
-                command += _drive_options(index, first.get(letter))
-        files = _session(command, top, scenario, backend, actions, images)
+        hd, images, ours = _lay_out(scenario, backend, top)
+        first, actions = _drives(scenario, backend, _floppy_copy(top), images)
+        screens = _session(_command(hd, first, actions), top, scenario, backend, actions, images)
         out = hard_disk.read(hd)
         for helper in ours:
             out.pop(helper, None)
         for name, path in images.items():
             out[name] = path.read_bytes()
-        out.update(files)
+        out.update(screens)
         return out
 
 
@@ -159,8 +180,8 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
         if actions:
             monitor = connect()
         pending = list(actions)
-        # After an action, none is carried out until its text has left the
-        # cursor's row: the keys it typed may not have been read yet.
+        # After an action, none is carried out until the cursor has moved:
+        # the keys it typed may not have been read yet.
         fired = None
         while pending:
             try:
@@ -177,10 +198,10 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
                 if required:
                     raise AssertionError(f"{backend.title} ended before the screen showed {required}")
                 break
-            row = _cursor_row(screen)
-            if fired is not None and fired not in row:
+            before = _before_cursor(screen)
+            if fired is not None and fired != screen[2:4]:
                 fired = None
-            action = next((a for a in pending if a.text in row), None) if fired is None else None
+            action = next((a for a in pending if before.endswith(a.text.rstrip())), None) if fired is None else None
             if action is None:
                 if time.monotonic() > deadline:
                     raise Hang(f"{backend.title}: {[a.text for a in pending]} did not show within "
@@ -189,7 +210,7 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
                 continue
             if not action.repeat:
                 pending.remove(action)
-            fired = action.text
+            fired = screen[2:4]
             if action.label:
                 kept[f"{action.label.upper()}.SCR"] = screen
             if action.drive:

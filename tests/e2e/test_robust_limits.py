@@ -12,6 +12,7 @@ import random
 import string
 import unittest
 
+from . import backends
 from . import robust_model as model
 from .fixtures import entry
 from .robust_batch import Batch, RobustCase, tally
@@ -56,15 +57,26 @@ class CommandTails(RobustCase):
                           log=False, redirect_first=True, folder=f"T{k}")
             pairs.append((direct, shell, f"\\{d:04d}.LOG", f"\\{s:04d}.LOG"))
         b.run()
+        dos = backends.only()
         lengths = set()
+        refused = 0
         for direct, shell, d_log, s_log in pairs:
             with self.subTest(shell.what):
+                if direct.log is None and not dos.cuts_long_tails:
+                    # Too long for this DOS's shell, which ran neither line.
+                    self.assertIsNone(shell.log, "the shell ran one of two lines as long")
+                    refused += 1
+                    continue
                 self.assertEqual(shell.status, 0)
                 own = tail_of(direct).replace(d_log, s_log, 1)
                 lengths.add(len(own))
                 self.assertEqual(tail_of(shell), model.build_tail(model.split_arguments(own)))
-        # DOS hands over at most 126 characters: the shell's own tail reached it.
-        self.assertEqual(max(lengths), 126)
+        # DOS hands over at most 126 characters (its shell perhaps fewer):
+        # the shell's own tail reached that.
+        self.assertEqual(max(lengths), dos.longest_tail)
+        if refused:
+            self.left_out(f"{refused} tails longer than {dos.longest_tail} characters",
+                          f"{dos.title}'s shell runs no line with a longer tail")
         print(f"\ncommand tails: {len(bodies)} tails, {2 * len(bodies)} runs in {b.seconds:.1f} s; status "
               f"{tally(s for _, s, _, _ in pairs)}")
 

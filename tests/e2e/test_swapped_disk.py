@@ -1,0 +1,140 @@
+"""After the game: the disk in the drive where the programs, the list and
+the slot are. The game asks for its second disk, the player puts it in and
+leaves it there; DOS does not notice a swapped floppy by itself, and writes
+go through what it holds of the first disk onto the second one, whose
+directory and files they destroy.
+
+What must hold: after the game nothing is written to a floppy that is not
+the one the files were on. KRTRUN asks for it by the drive, "Put back the
+disk that was in drive B: and press a key (Esc: keep nothing): ", and
+waits; with the first disk back the game is kept as ever. Esc, or the end
+of redirected input, keeps nothing: status 7, and neither disk is
+written. Both disks stay sound (fsck.fat finds nothing), the second one
+byte for byte as it was.
+
+The disks are swapped and the keys typed as the texts stand on the screen
+(screen actions), so only a backend with a monitor runs these.
+"""
+
+from __future__ import annotations
+
+import re
+import unittest
+
+from . import backends, bench, fat
+from . import robust_model as model
+from .base import DosTestCase, Scenario
+from .fixtures import entry, ranked, record
+
+LIST = entry("Ace", 900)
+SLOT = record("Anna", score=40, medals=2)
+KEPT = model.game_record(SLOT, {"score": "500"})
+ASK = "Insert disk 2 and press a key"
+SECOND = "SECOND.IMG"
+OTHERS = {"README.TXT": b"The second disk of the game.\r\n" * 20, "DATA\\LEVEL1.DAT": bytes(range(256)) * 12}
+
+
+def put_back(letter: str) -> str:
+    return f"Put back the disk that was in drive {letter}: and press a key (Esc: keep nothing): "
+
+
+def changed(letter: str) -> str:
+    return f"KRTRUN: Disk in drive {letter}: changed, nothing kept."
+
+
+# (what, the drive, keys at the question to put the disk back: None for
+# input redirected from a file that ends there, and whether the first disk
+# goes back in)
+CASES = [
+    ("B:, the disk put back", "B", " ", True),
+    ("A:, the disk put back", "A", " ", True),
+    ("B:, Esc at the question", "B", "^[", False),
+    ("B:, redirected input ends at the question", "B", None, False),
+]
+
+
+class SwappedDisk(DosTestCase):
+    def setUp(self):
+        # The second disk as each case's run starts, by case.
+        self.second: dict[str, bytes] = {}
+
+    def build(self, case) -> Scenario:
+        _what, letter, answer, back = case
+        s = Scenario(timeout=30)
+        first = fat.Disk()
+        for name in ("KRTRUN.EXE", "KRT.EXE"):
+            first.file(name, s.program_files()[name])
+        first.file("KRT.SCO", LIST).file("ANNA", SLOT)
+        other = fat.Disk()
+        for name, data in OTHERS.items():
+            other.file(name, data)
+        s.disk(letter, first).image(SECOND, other)
+        self.second[case[0]] = s.files[SECOND]
+        home = s.drives[letter]
+        s.line(f"{letter}:")
+        s.line("CD \\")
+        s.on_screen(ASK, keys=" ", swap=(letter, SECOND))
+        words = f"score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG"
+        if answer is None:
+            s.file("IN.TXT", "ANNA\r\n")
+            s.run(f"KRTRUN {words} < C:\\IN.TXT > C:\\OUT.TXT", "krtrun")
+        else:
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(put_back(letter), keys=answer, swap=(letter, home) if back else None, label="question",
+                        optional=True)
+            # What a player does if asked.
+            s.on_screen("Save this game (y/n): ", keys="y", label="keep", optional=True)
+            s.run(f"KRTRUN {words}", "krtrun")
+        s.line("C:")
+        return s.screen("end")
+
+    def test_nothing_goes_onto_another_disk(self):
+        def check(r, case):
+            _what, letter, answer, back = case
+            home = f"DISK_{letter}.IMG"
+            # The second disk first: it is what the fault destroys.
+            for name in (home, SECOND):
+                sound, said = fat.check(r.files[name])
+                self.assertTrue(sound, f"{name}: {said}")
+            self.assertTrue(r.files[SECOND] == self.second[case[0]], "the second disk was written")
+            disk = r.image(home).files
+            self.assertEqual(disk["KRT.CFG"], KEPT, "the game's record")
+            if back:
+                self.assertEqual(r.status, {"krtrun": 0})
+                question = r.screens.get("question")
+                self.assertIsNotNone(question, "KRTRUN did not ask for the disk")
+                row, col = question.cursor
+                self.assertEqual(question.row_text(row), put_back(letter).rstrip())
+                self.assertEqual(col, len(put_back(letter)))
+                # The key is not echoed: the line ends, and the run goes on.
+                self.assertIn("keep", r.screens, "no keep question")
+                keep = r.screens["keep"]
+                asked = keep.find_row(put_back(letter).rstrip())
+                self.assertEqual(keep.row_text(asked), put_back(letter).rstrip())
+                self.assertGreater(keep.cursor[0], asked)
+                self.assertEqual(disk["ANNA"], KEPT)
+                self.assertEqual(ranked(disk["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
+            else:
+                self.assertEqual(r.status, {"krtrun": 7})
+                self.assertEqual((disk["ANNA"], disk["KRT.SCO"]), (SLOT, LIST), "the game was kept")
+                if answer is None:
+                    out = r.text("OUT.TXT")
+                    self.assertIn("\r\n" + put_back(letter), out)
+                    tail = out.rsplit(put_back(letter), 1)[1]
+                    self.assertRegex(tail, r"\A(\r\n)?\r\n\r\n" + re.escape(changed(letter)) + r"\r\n\Z")
+                else:
+                    end = r.screens["end"]
+                    asked = end.find_row(put_back(letter).rstrip())
+                    self.assertGreaterEqual(asked, 0, "KRTRUN did not ask for the disk")
+                    told = end.find_row(changed(letter))
+                    self.assertGreater(told, asked)
+                    self.assertEqual([end.row_text(k) for k in range(asked + 1, told)], [""] * (told - asked - 1))
+            # Nothing else made or changed on the first disk.
+            self.assertEqual({k: v for k, v in disk.items() if k not in ("KRT.CFG", "ANNA", "KRT.SCO")},
+                             {name: bench.program(name) for name in ("KRTRUN.EXE", "KRT.EXE")})
+
+        self.on_each_case(CASES, self.build, check, workers=4, needs=(backends.SCREEN_ACTIONS,))
+
+
+if __name__ == "__main__":
+    unittest.main()
