@@ -12,6 +12,7 @@ bench leaves after the same keys.
 from __future__ import annotations
 
 import base64
+import gzip
 import http.client
 import pathlib
 import tempfile
@@ -166,21 +167,51 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(self.found["outside"], [])
 
 
+def request(host: str, port: str, method: str, path: str, headers: dict | None = None) -> tuple[int, bytes, dict]:
+    connection = http.client.HTTPConnection(host, int(port), timeout=10)
+    try:
+        connection.request(method, path, headers=headers or {})
+        response = connection.getresponse()
+        return response.status, response.read(), {k.lower(): v for k, v in response.getheaders()}
+    finally:
+        connection.close()
+
+
 class ServerTest(unittest.TestCase):
-    """web/serve.py against requests for what lies outside its folder."""
+    """web/serve.py: what lies outside its folder, and gzip."""
+
+    def test_the_server_gzips_what_the_browser_takes(self):
+        web = visits_run.WEB
+        archive = next(web.glob("krtrun-*.zip")).name
+        with visits_run.Server() as origin:
+            host, port = origin.removeprefix("http://").split(":")
+            # (path, Accept-Encoding, gzipped?, the file it is)
+            for path, accepts, zipped, file in (
+                    ("/engine/wdosbox.wasm", "gzip, deflate, br, zstd", True, "engine/wdosbox.wasm"),
+                    ("/", "gzip", True, "index.html"),
+                    ("/js/main.js", "deflate, gzip;q=0.5", True, "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, br", False, "js/main.js"),
+                    ("/js/main.js", None, False, "js/main.js"),
+                    ("/" + archive, "gzip", False, archive)):
+                with self.subTest(path=path, accepts=accepts):
+                    headers = {"Accept-Encoding": accepts} if accepts else {}
+                    status, body, got = request(host, port, "GET", path, headers)
+                    self.assertEqual(status, 200)
+                    self.assertEqual(got.get("content-encoding"), "gzip" if zipped else None)
+                    self.assertEqual(int(got["content-length"]), len(body))
+                    self.assertEqual(gzip.decompress(body) if zipped else body, (web / file).read_bytes())
+                    # A cache between must keep the two answers apart; a zip has one.
+                    self.assertEqual(got.get("vary"), None if file.endswith(".zip") else "Accept-Encoding")
+            status, body, got = request(host, port, "HEAD", "/engine/wdosbox.wasm", {"Accept-Encoding": "gzip"})
+            self.assertEqual((status, body, got["content-encoding"]), (200, b"", "gzip"))
+            self.assertLess(int(got["content-length"]), (web / "engine" / "wdosbox.wasm").stat().st_size // 2)
 
     def test_the_server_keeps_to_its_folder(self):
         with visits_run.Server() as origin:
             host, port = origin.removeprefix("http://").split(":")
 
             def ask(method: str, path: str) -> tuple[int, bytes]:
-                connection = http.client.HTTPConnection(host, int(port), timeout=10)
-                try:
-                    connection.request(method, path)
-                    response = connection.getresponse()
-                    return response.status, response.read()
-                finally:
-                    connection.close()
+                return request(host, port, method, path)[:2]
 
             # The folder's parent holds CMakeCache.txt, its grandparent VERSION.
             for path in ("/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/..%2f..%2fVERSION",
