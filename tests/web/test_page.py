@@ -219,14 +219,15 @@ class WebPageTest(unittest.TestCase):
         # The pilot's name in the record, at offset 12: y, z and = as typed.
         self.assertEqual(files["KRT.CFG"][12:19], b"Zoey=1\0")
 
-    def test_browser_shortcuts_stay_the_browsers_and_ctrl_c_goes_to_dos(self):
+    def test_caps_lock_and_browser_shortcuts_stay_here_and_ctrl_c_goes_to_dos(self):
         layouts = self.layouts
         seen = {(k["key"], k["ctrl"]): k["prevented"] for k in layouts["keysSeen"]}
         self.assertEqual((seen[("r", True)], seen[("F5", False)]), (False, False), "the page kept Ctrl+R or F5")
         self.assertTrue(seen[("c", True)], "Ctrl-C was left to the browser")
-        # DOS saw a, b and Ctrl-C (its glyph, a dot here) but no Ctrl-R, and
-        # ended KRTRUN at the Enter: no game, nothing changed.
-        self.assertIn("Enter save filename (your name): ab\u00b7", layouts["broken"])
+        # DOS saw C (typed with Caps Lock), a, b and Ctrl-C (its glyph, a dot
+        # here) but no Ctrl-R, and ended KRTRUN at the Enter: no game,
+        # nothing changed.
+        self.assertIn("Enter save filename (your name): Cab\u00b7", layouts["broken"])
         self.assertIn("Press a key to fly again.", layouts["broken"])
         self.assertFalse(any("New pilot." in line for line in layouts["broken"]))
         before, after = decoded(layouts["files"]), decoded(layouts["afterBreak"])

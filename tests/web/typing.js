@@ -1,6 +1,6 @@
 // Typing on the page as people do: on a US keyboard (puppeteer's own keys),
 // on a German one (the events its keys send: the character a key types, at
-// the place the key has), and on a phone's soft keyboard (text put into the
+// the place the key has), with Caps Lock on, and on a phone's soft keyboard (text put into the
 // focused field the way an input method puts it, whole words composed and
 // corrected, no key codes).
 "use strict";
@@ -78,6 +78,26 @@ async function typeGerman(page, text) {
     }
 }
 
+// Types text (capitals) with Caps Lock on, as a keyboard with Caps Lock
+// sends it: the capital letters, no Shift.
+async function typeCapsLock(page, text) {
+    const cdp = await page.createCDPSession();
+    const capsLock = { key: "CapsLock", code: "CapsLock", windowsVirtualKeyCode: 20 };
+    try {
+        await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...capsLock });
+        await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...capsLock });
+        for (const ch of text) {
+            const event = { key: ch, code: "Key" + ch, windowsVirtualKeyCode: ch.charCodeAt(0) };
+            await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text: ch, ...event });
+            await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...event });
+        }
+        await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...capsLock });
+        await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...capsLock });
+    } finally {
+        await cdp.detach();
+    }
+}
+
 // A soft keyboard, into the field that has the focus. Each step is a word
 // composed letter by letter and committed (text), a letter composed and
 // taken back before the commit (fix: [typo, word]: the typo's last letter
@@ -109,4 +129,4 @@ async function typeOnPhone(page, steps) {
     }
 }
 
-module.exports = { combo, type, typeGerman, typeOnPhone };
+module.exports = { combo, type, typeCapsLock, typeGerman, typeOnPhone };

@@ -1,12 +1,12 @@
 // A visitor with a German keyboard and a big window, in a browser of its
 // own: the slot's name typed before DOS is ready, a whole game typed on
 // that layout (y and z trade places there, = is Shift and 0), kept with
-// its y; then the browser's shortcuts, Ctrl-C, the screen without the
-// focus, a 1920x1080 window and fullscreen.
+// its y; then Caps Lock, the browser's shortcuts, Ctrl-C, the screen
+// without the focus, a 1920x1080 window and fullscreen.
 "use strict";
 
 const { keptFiles, pageState, shows, waitFor } = require("./page_read");
-const { combo, type, typeGerman } = require("./typing");
+const { combo, type, typeCapsLock, typeGerman } = require("./typing");
 const { playGame, visit } = require("./visit_setup");
 
 // Records, at the window, each key event that reaches it after the page's
@@ -38,11 +38,13 @@ async function layoutVisit(job, font) {
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
         const files = await keptFiles(page);
 
-        // Ctrl+R and F5 are the browser's; Ctrl-C goes to DOS, which ends
-        // KRTRUN when the line is entered, nothing changed.
+        // A capital typed with Caps Lock stays one; Ctrl+R and F5 are the
+        // browser's; Ctrl-C goes to DOS, which ends KRTRUN when the line is
+        // entered, nothing changed.
         await page.evaluate(recordKeys);
         await typeGerman(page, " ");
         await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
+        await typeCapsLock(page, "C");
         await type(page, "ab");
         await combo(page, ["Control"], "KeyR");
         await page.keyboard.press("F5");

@@ -31,6 +31,9 @@ export function browserKeeps(event) {
 }
 
 const NOT_KEYS = new Set(["Dead", "Process", "Compose", "Unidentified"]);
+// Caps Lock and Num Lock are the visitor's keyboard's: the character a key
+// types has them in it already, and DOS's own would turn it round again.
+const OWN_LOCKS = new Set(["CapsLock", "NumLock"]);
 const single = (key) => [...key].length === 1;
 const latinLetter = (key) => /^[a-z]$/i.test(key);
 
@@ -93,7 +96,7 @@ export function attachKeyboard(element, send) {
         }
         // A dead key, or a key the system keeps for composing, types nothing
         // by itself, but neither is it the key of its place on a US keyboard.
-        if (NOT_KEYS.has(event.key))
+        if (NOT_KEYS.has(event.key) || OWN_LOCKS.has(event.code))
             return;
         const combined = (event.ctrlKey || event.altKey) && latinLetter(event.key);
         const key = combined ? BY_CHARACTER.get(event.key.toLowerCase()).key : BY_PLACE.get(event.code);
