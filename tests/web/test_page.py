@@ -158,7 +158,7 @@ class WebPageTest(unittest.TestCase):
                 self.assertFalse(refused[load]["changed"], "a refused load changed the kept files or C:")
 
     def test_names_and_sizes_that_can_be_a_pilot_a_list_or_a_record(self):
-        for (name, size, fits), why in zip(NAME_CASES, self.second["judged"]):
+        for (name, size, fits), why in zip(NAME_CASES, self.second["judged"], strict=True):
             with self.subTest(name=name, size=size):
                 if fits:
                     self.assertIsNone(why)

@@ -6,7 +6,8 @@
 // folder for downloads and files to load), web (the assembled page's
 // folder), wasm (the engine's wdosbox.wasm, for its font), scrdump
 // (SCRDUMP.EXE), game, layoutGame and phoneGame (slot, pilot, theatre,
-// level, moves, answer), out (where the findings go, as JSON) and
+// level, moves, answer), nameCases ([name, size] for the page's rule for
+// the visitor's files), out (where the findings go, as JSON) and
 // screenshot (null, or where a picture of the page goes: then the first
 // game alone is played, on the page as it is served).
 //
