@@ -21,8 +21,8 @@ const MARKER = "SESSION.END";
 const POLL_MS = 200;
 // An engine that neither starts nor fails in this time is taken for stuck.
 const START_MS = 60000;
-// The page's answer to the engine's sleep, and how long it is held back
-// (DOSBox catches up at most 20 ms at a time).
+// The page's answer to the engine's sleep, and how long it is held back:
+// long enough for a real sleep, short enough for keys to feel at once.
 const WAKE_UP = "wc-sync-sleep";
 const SLEEP_MS = 10;
 
