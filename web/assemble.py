@@ -10,6 +10,7 @@ BUILD/web then holds:
     dosbox.conf                   the machine and its autoexec
     drive/ drive.json             what goes on C:, and the list of it
     engine/                       emulators.js, wdosbox.js, wdosbox.wasm, LICENSE.txt
+    lib/                          fflate.js (the zip library's browser module), LICENSE-fflate.txt
     krtrun-VERSION.zip            the DOS archive
 """
 
@@ -24,6 +25,7 @@ WEB = pathlib.Path(__file__).resolve().parent
 ROOT = WEB.parent
 ENGINE = ROOT / "node_modules" / "emulators"
 ENGINE_FILES = ("emulators.js", "wdosbox.js", "wdosbox.wasm")
+ZIP_LIBRARY = ROOT / "node_modules" / "fflate"
 
 
 def version() -> str:
@@ -36,14 +38,17 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     (out / "js").mkdir(parents=True)
     (out / "drive").mkdir()
     (out / "engine").mkdir()
+    (out / "lib").mkdir()
 
     zip_name = f"krtrun-{version()}.zip"
     shutil.copyfile(build / zip_name, out / zip_name)
     engine_version = json.loads((ENGINE / "package.json").read_text())["version"]
+    zip_library_version = json.loads((ZIP_LIBRARY / "package.json").read_text())["version"]
     page = (WEB / "index.html").read_text()
     for key, value in {"@VERSION@": version(), "@ZIP@": zip_name,
                        "@ZIP_BYTES@": str((out / zip_name).stat().st_size),
-                       "@ENGINE_VERSION@": engine_version}.items():
+                       "@ENGINE_VERSION@": engine_version,
+                       "@FFLATE_VERSION@": zip_library_version}.items():
         page = page.replace(key, value)
     (out / "index.html").write_text(page)
     shutil.copyfile(WEB / "page.css", out / "page.css")
@@ -53,6 +58,9 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     for name in ENGINE_FILES:
         shutil.copyfile(ENGINE / "dist" / name, out / "engine" / name)
     shutil.copyfile(ENGINE / "LICENSE", out / "engine" / "LICENSE.txt")
+    # Only the browser's build of the zip library, an ES module of its own.
+    shutil.copyfile(ZIP_LIBRARY / "esm" / "browser.js", out / "lib" / "fflate.js")
+    shutil.copyfile(ZIP_LIBRARY / "LICENSE", out / "lib" / "LICENSE-fflate.txt")
 
     shutil.copyfile(WEB / "dos" / "dosbox.conf", out / "dosbox.conf")
     drive = {

@@ -7,19 +7,25 @@ page needs a server, but any static one will do.
 
 Prints the address on its first line once it listens. --port 0 (or a port
 already taken) takes any free port. --open also opens the page in the
-desktop's browser, when there is a desktop.
+desktop's browser, when there is a desktop. Files go gzipped to a browser
+that accepts it (the engine is two thirds smaller so), but for those that
+are compressed already.
 """
 
 from __future__ import annotations
 
 import argparse
+import email.utils
 import functools
+import gzip
 import http.server
+import io
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
+import urllib.parse
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -35,6 +41,36 @@ TYPES = {
 }
 
 
+# Gzip would make these no smaller.
+COMPRESSED = {".zip", ".png", ".gz"}
+
+
+@functools.lru_cache(maxsize=64)
+def gzipped(path: str, mtime_ns: int, size: int) -> bytes:
+    """The file at path gzipped, once for each version of it."""
+    with open(path, "rb") as f:
+        return gzip.compress(f.read(), compresslevel=9, mtime=0)
+
+
+def accepts_gzip(header: str | None) -> bool:
+    """Whether an Accept-Encoding header takes gzip (or any coding) at a
+    quality above 0."""
+    for item in (header or "").split(","):
+        coding, _, params = item.strip().partition(";")
+        if coding.strip().lower() not in ("gzip", "*"):
+            continue
+        quality = 1.0
+        for param in params.split(";"):
+            name, _, value = param.strip().partition("=")
+            if name.strip().lower() == "q":
+                try:
+                    quality = float(value)
+                except ValueError:
+                    quality = 0.0
+        return quality > 0
+    return False
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     quiet = False
 
@@ -42,16 +78,53 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return TYPES.get(pathlib.PurePath(path).suffix.lower(), "application/octet-stream")
 
     def send_head(self):
+        self.varies = False
         # A NUL in the path makes open() raise instead of fail: the client
         # would get no answer, and the terminal a traceback.
-        if "\x00" in self.translate_path(self.path):
+        path = self.translate_path(self.path)
+        if "\x00" in path:
             self.send_error(http.HTTPStatus.BAD_REQUEST, "Bad path")
             return None
+        if os.path.isdir(path) and urllib.parse.urlsplit(self.path).path.endswith("/"):
+            path = os.path.join(path, "index.html")
+        # The answer depends on Accept-Encoding wherever it could be gzipped,
+        # and a cache between must know.
+        self.varies = pathlib.PurePath(path).suffix.lower() not in COMPRESSED
+        if self.varies and os.path.isfile(path) and accepts_gzip(self.headers.get("Accept-Encoding")):
+            return self.send_gzipped(path)
         return super().send_head()
+
+    def send_gzipped(self, path: str):
+        stat = os.stat(path)
+        if self.not_modified(stat.st_mtime):
+            self.send_response(http.HTTPStatus.NOT_MODIFIED)
+            self.end_headers()
+            return None
+        body = gzipped(path, stat.st_mtime_ns, stat.st_size)
+        self.send_response(http.HTTPStatus.OK)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
+        self.end_headers()
+        return io.BytesIO(body)
+
+    def not_modified(self, mtime: float) -> bool:
+        """Whether the request's If-Modified-Since is no older than mtime."""
+        since = self.headers.get("If-Modified-Since")
+        if since is None or "If-None-Match" in self.headers:
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError):
+            return False
+        return when.timestamp() >= int(mtime)
 
     def end_headers(self):
         # A rebuilt page must be fetched again, not taken from the cache.
         self.send_header("Cache-Control", "no-cache")
+        if getattr(self, "varies", False):
+            self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
     def log_message(self, format, *args):

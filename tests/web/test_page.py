@@ -2,27 +2,31 @@
 
 The page's own server (web/serve.py) serves the assembled page; visits.js
 plays a game with real key events, comes back with the same browser profile,
-forgets, uses the page roughly in another browser, and reports what it read
-(visits_run.py runs it, and starts it again after an engine crash). Here that
-is held against DOS itself: the canvas against the screen dump SCRDUMP wrote
-on C: at the same moment, the files the page kept against those the DOSBox
-bench leaves after the same keys.
+takes the pilots out and loads them back, forgets, uses the page roughly in
+another browser, plays on a German keyboard and on a phone, and reports what
+it read (visits_run.py runs it, and starts it again after an engine crash).
+Here that is held against DOS itself: the canvas against the screen dump
+SCRDUMP wrote on C: at the same moment, the files the page kept against
+those the DOSBox bench leaves after the same keys.
 """
 
 from __future__ import annotations
 
 import base64
+import gzip
 import http.client
+import io
 import pathlib
 import tempfile
 import unittest
+import zipfile
 
 from tests.e2e import bench
 from tests.e2e import robust_model as model
 from tests.e2e.bench import Scenario, Screen
 
 from . import visits_run
-from .visits_run import GAME
+from .visits_run import GAME, NAME_CASES
 
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
 NEW_ROW = model.row(1, "Maverick", "Vietnam", "Medium", 1200)
@@ -65,6 +69,7 @@ class WebPageTest(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-")
         cls.found = visits_run.run(pathlib.Path(cls.tmp.name))
         cls.first, cls.second, cls.rough = cls.found["first"], cls.found["second"], cls.found["rough"]
+        cls.layouts, cls.phone = cls.found["layouts"], cls.found["phone"]
         cls.kept = decoded(cls.first["files"])
 
     @classmethod
@@ -124,11 +129,53 @@ class WebPageTest(unittest.TestCase):
         self.assertFalse(any("Maverick" in line for line in self.second["fresh"]), "the list is still shown")
         self.assertIn("  New pilot.  Your name:", self.second["after"])
 
+    def test_the_pilots_go_out_as_a_zip_and_come_back_byte_for_byte(self):
+        download = self.second["download"]
+        self.assertEqual(download["name"], "PILOTS.ZIP")
+        with zipfile.ZipFile(io.BytesIO(base64.b64decode(download["bytes"]))) as z:
+            # At the zip's top, as on C: beside KRTRUN.EXE, under the names DOS gave them.
+            self.assertEqual({m.filename: z.read(m) for m in z.infolist()}, self.kept)
+        # Forgotten, then loaded back: C: and the store hold them again.
+        reloaded = self.second["reloaded"]
+        self.assertIn("Loaded the list and 2 pilots (LIST.SCR, MAVERICK)", reloaded["status"]["text"])
+        self.assertEqual(decoded(reloaded["drive"]), self.kept)
+        self.assertEqual(decoded(reloaded["kept"]), self.kept)
+
+    def test_what_cannot_be_a_pilot_is_refused_by_name_and_changes_nothing(self):
+        refused = self.second["refused"]
+        # (the load, what the refusal names, what it must not name)
+        for load, named, unnamed in (("damaged", ["PILOTS.ZIP is a damaged zip"], []),
+                                     ("program", ["KRTRUN.EXE in PROGRAM.ZIP"], ["ANNA"]),
+                                     ("loose", ["BOB is no save slot", "LONGNAME1 is no DOS file name"], ["ANNA"])):
+            with self.subTest(load):
+                status = refused[load]["status"]
+                self.assertEqual(status["state"], "refused")
+                self.assertTrue(status["text"].startswith("Nothing was loaded: "), status["text"])
+                for text in named:
+                    self.assertIn(text, status["text"])
+                for text in unnamed:
+                    self.assertNotIn(text, status["text"])
+                self.assertFalse(refused[load]["changed"], "a refused load changed the kept files or C:")
+
+    def test_names_and_sizes_that_can_be_a_pilot_a_list_or_a_record(self):
+        for (name, size, fits), why in zip(NAME_CASES, self.second["judged"], strict=True):
+            with self.subTest(name=name, size=size):
+                if fits:
+                    self.assertIsNone(why)
+                else:
+                    self.assertIsInstance(why, str)
+
     def test_an_engine_crash_is_told_and_start_again_recovers(self):
         self.assertEqual(self.second["crash"]["state"], "crashed")
         self.assertIn("stopped unexpectedly", self.second["crash"]["text"])
         self.assertEqual(self.second["restart"], "restart")
-        self.assertTrue(any("Enter save filename" in line for line in self.second["restarted"]))
+        # With the pilots loaded before the crash.
+        self.assertIn(NEW_ROW.rstrip(), self.second["restarted"])
+
+    def test_a_hidden_tab_pauses_its_engine_and_runs_it_when_shown(self):
+        self.assertEqual(self.rough["hidden"]["engine"], "paused")
+        # Shown again, it plays the game of the next test.
+        self.assertEqual(self.rough["shown"]["engine"], "running")
 
     def test_a_second_tab_waits_for_the_first(self):
         tab = self.rough["secondTab"]
@@ -162,25 +209,112 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(self.rough["fromFile"]["state"], "failed")
         self.assertIn("cannot run from a file", self.rough["fromFile"]["text"])
 
+    def test_a_german_keyboard_types_what_its_keys_say(self):
+        layouts = self.layouts
+        self.assertEqual(layouts["early"], "loading", "the slot's name was not typed before DOS was ready")
+        self.assertEqual(layouts["kept"]["saves"], 1, "the game was not kept by y, the key at KeyZ")
+        files = decoded(layouts["files"])
+        self.assertEqual(len(files["ZOEY"]), 65)
+        self.assertEqual(files["ZOEY"], files["KRT.CFG"])
+        # The pilot's name in the record, at offset 12: y, z and = as typed.
+        self.assertEqual(files["KRT.CFG"][12:19], b"Zoey=1\0")
+
+    def test_caps_lock_and_browser_shortcuts_stay_here_and_ctrl_c_goes_to_dos(self):
+        layouts = self.layouts
+        seen = {(k["key"], k["ctrl"]): k["prevented"] for k in layouts["keysSeen"]}
+        self.assertEqual((seen[("r", True)], seen[("F5", False)]), (False, False), "the page kept Ctrl+R or F5")
+        self.assertTrue(seen[("c", True)], "Ctrl-C was left to the browser")
+        # DOS saw C (typed with Caps Lock), a, b and Ctrl-C (its glyph, a dot
+        # here) but no Ctrl-R, and ended KRTRUN at the Enter: no game,
+        # nothing changed.
+        self.assertIn("Enter save filename (your name): Cab\u00b7", layouts["broken"])
+        self.assertIn("Press a key to fly again.", layouts["broken"])
+        self.assertFalse(any("New pilot." in line for line in layouts["broken"]))
+        before, after = decoded(layouts["files"]), decoded(layouts["afterBreak"])
+        for files in (before, after):
+            files.pop("LIST.SCR")  # the test's screen dump, made after every run
+        self.assertEqual(after, before)
+
+    def test_the_screen_says_when_it_has_not_the_keys(self):
+        self.assertEqual(self.layouts["away"], {"active": "", "hint": True})
+        self.assertEqual(self.layouts["back"], {"active": "screen", "hint": False})
+
+    def test_a_big_window_and_fullscreen_show_whole_multiples(self):
+        big, full = self.layouts["big"], self.layouts["full"]
+        self.assertEqual(big["layout"], "side")
+        self.assertGreaterEqual((big["screen"]["width"], big["screen"]["height"]), (1280, 800))
+        self.assertEqual(big["screen"]["width"] % 640, 0)
+        self.assertEqual((full["element"], full["active"]), ("screen-box", "screen"))
+        self.assertGreaterEqual(full["screen"]["width"], 1280)
+        self.assertEqual(full["screen"]["width"] % 640, 0)
+
+    def test_a_phone_types_through_its_soft_keyboard(self):
+        phone = self.phone
+        self.assertEqual(phone["focused"], "soft-keys")
+        # The keys' help follows the screen within the phone's window.
+        placed = phone["placed"]
+        self.assertLess(placed["screenBottom"], placed["helpTop"])
+        self.assertLess(placed["helpTop"], placed["height"])
+        files = decoded(phone["files"])
+        # The slot's name as corrected, the pilot's as composed word by word.
+        self.assertEqual(len(files["PHONE"]), 65)
+        self.assertEqual(files["KRT.CFG"][12:21], b"Maverick\0")
+        self.assertIn("Save this game (y/n): y", phone["lines"])
+
+    def test_a_game_of_no_points_kept_leaves_no_list_yet(self):
+        self.assertIn("Sortie: 0 points.", "\n".join(self.phone["lines"]))
+        self.assertEqual(decoded(self.phone["files"])["KRT.SCO"], b"")
+        self.assertIn("PHONE); no list yet.", self.phone["status"]["text"])
+
     def test_no_request_leaves_the_page_server(self):
         self.assertEqual(self.found["outside"], [])
 
 
+def request(host: str, port: str, method: str, path: str, headers: dict | None = None) -> tuple[int, bytes, dict]:
+    connection = http.client.HTTPConnection(host, int(port), timeout=10)
+    try:
+        connection.request(method, path, headers=headers or {})
+        response = connection.getresponse()
+        return response.status, response.read(), {k.lower(): v for k, v in response.getheaders()}
+    finally:
+        connection.close()
+
+
 class ServerTest(unittest.TestCase):
-    """web/serve.py against requests for what lies outside its folder."""
+    """web/serve.py: what lies outside its folder, and gzip."""
+
+    def test_the_server_gzips_what_the_browser_takes(self):
+        web = visits_run.WEB
+        archive = next(web.glob("krtrun-*.zip")).name
+        with visits_run.Server() as origin:
+            host, port = origin.removeprefix("http://").split(":")
+            # (path, Accept-Encoding, gzipped?, the file it is)
+            for path, accepts, zipped, file in (
+                    ("/engine/wdosbox.wasm", "gzip, deflate, br, zstd", True, "engine/wdosbox.wasm"),
+                    ("/", "gzip", True, "index.html"),
+                    ("/js/main.js", "deflate, gzip;q=0.5", True, "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, br", False, "js/main.js"),
+                    ("/js/main.js", None, False, "js/main.js"),
+                    ("/" + archive, "gzip", False, archive)):
+                with self.subTest(path=path, accepts=accepts):
+                    headers = {"Accept-Encoding": accepts} if accepts else {}
+                    status, body, got = request(host, port, "GET", path, headers)
+                    self.assertEqual(status, 200)
+                    self.assertEqual(got.get("content-encoding"), "gzip" if zipped else None)
+                    self.assertEqual(int(got["content-length"]), len(body))
+                    self.assertEqual(gzip.decompress(body) if zipped else body, (web / file).read_bytes())
+                    # A cache between must keep the two answers apart; a zip has one.
+                    self.assertEqual(got.get("vary"), None if file.endswith(".zip") else "Accept-Encoding")
+            status, body, got = request(host, port, "HEAD", "/engine/wdosbox.wasm", {"Accept-Encoding": "gzip"})
+            self.assertEqual((status, body, got["content-encoding"]), (200, b"", "gzip"))
+            self.assertLess(int(got["content-length"]), (web / "engine" / "wdosbox.wasm").stat().st_size // 2)
 
     def test_the_server_keeps_to_its_folder(self):
         with visits_run.Server() as origin:
             host, port = origin.removeprefix("http://").split(":")
 
             def ask(method: str, path: str) -> tuple[int, bytes]:
-                connection = http.client.HTTPConnection(host, int(port), timeout=10)
-                try:
-                    connection.request(method, path)
-                    response = connection.getresponse()
-                    return response.status, response.read()
-                finally:
-                    connection.close()
+                return request(host, port, method, path)[:2]
 
             # The folder's parent holds CMakeCache.txt, its grandparent VERSION.
             for path in ("/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/..%2f..%2fVERSION",

@@ -1,191 +1,57 @@
 // Visits to the page in headless Chromium, played with real key events as a
 // person would, for tests/web/visits_run.py:
 //   node visits.js JOB
-// JOB is a JSON file: origin (the page's server), profile and rough (empty
-// folders for two browsers' profiles), web (the assembled page's folder),
-// wasm (the engine's wdosbox.wasm, for its font), scrdump (SCRDUMP.EXE),
-// game (slot, pilot, theatre, level, moves, answer), out (where the
-// findings go, as JSON) and screenshot (null, or where a picture of the
-// page goes: then the first game alone is played, on the page as it is
-// served).
+// JOB is a JSON file: origin (the page's server), profile, rough, layouts
+// and phone (empty folders for the browsers' profiles), files (an empty
+// folder for downloads and files to load), web (the assembled page's
+// folder), wasm (the engine's wdosbox.wasm, for its font), scrdump
+// (SCRDUMP.EXE), game, layoutGame and phoneGame (slot, pilot, theatre,
+// level, moves, answer), nameCases ([name, size] for the page's rule for
+// the visitor's files), out (where the findings go, as JSON) and
+// screenshot (null, or where a picture of the page goes: then the first
+// game alone is played, on the page as it is served).
 //
 // 1. A fresh browser: the game is played; the screen is read from the
 //    canvas and the files the page kept are taken from its store.
-// 2. The same browser profile again: the list and the pilot come back.
-//    "Forget" clicked in the middle of the game and the question dismissed
-//    changes nothing; then "Forget", reached by Tab and confirmed: the kept
-//    files and the pilot are gone. Last, a crash of the engine, made by the
-//    test: the page tells of it, and "Start again" brings DOS back.
-// 3. Another browser, used roughly: a second tab while the first runs, a
-//    slot named like the page's marker, keys typed ahead of the batch,
-//    "Start again" twice while DOS starts, a reload in the middle of a game
-//    with kept records damaged by hand, storage that throws, and the page
-//    opened from a file.
+// 2. The same browser profile again: the list and the pilot come back, and
+//    "Download my pilots" gives them. "Forget" clicked in the middle of the
+//    game and the question dismissed changes nothing; then "Forget",
+//    reached by Tab and confirmed: the kept files and the pilot are gone.
+//    "Load pilots" with the download brings them back onto C:; a damaged
+//    zip, a zip with a program and files that are no slots are refused,
+//    changing nothing. Last, a crash of the engine, made by the test: the
+//    page tells of it, and "Start again" brings DOS back.
+// 3. Another browser, used roughly: a second tab while the first runs (the
+//    first, hidden, is paused), a slot named like the page's marker, keys
+//    typed ahead of the batch, "Start again" twice while DOS starts, a
+//    reload in the middle of a game with kept records damaged by hand,
+//    storage that throws, and the page opened from a file.
+// 4. A German keyboard (visit_layout.js) and a phone (visit_phone.js).
 //
-// For the test, C: also gets SCRDUMP.EXE, and the session batch runs it
-// right after KRTRUN, so that the text screen as DOS holds it is on C:
-// (LIST.SCR) to compare with the canvas. Waiting for the screen or the
-// status times out as a failure; the page saying the engine crashed ends the
-// run with status 70, so that the caller can start it again.
+// For the test, C: also gets SCRDUMP.EXE (visit_setup.js). Waiting for the
+// screen or the status times out as a failure; the page saying the engine
+// crashed ends the run with status 70, so that the caller can start it
+// again.
 "use strict";
 
 const fs = require("fs");
+const path = require("path");
 const { launch } = require("./browser");
-const { engineFont, readCanvas } = require("./screen_cells");
+const { EngineCrash, count, driveFiles, keptFiles, shows, waitFor } = require("./page_read");
+const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
+const { engineFont } = require("./screen_cells");
+const { type } = require("./typing");
+const { layoutVisit } = require("./visit_layout");
+const { phoneVisit } = require("./visit_phone");
+const { playGame, visit } = require("./visit_setup");
 
 const ENGINE_CRASH = 70;
-const WAIT_MS = 60000;
-const POLL_MS = 100;
-const DUMP_LINE = "SCRDUMP C:\\LIST.SCR\r\n";
-
-class EngineCrash extends Error {}
-
-// A cell as text: codes outside printable ASCII as a dot, unread ones as U+FFFD.
-function shown(code) {
-    return code < 0 ? "\ufffd" : code < 0x20 || code > 0x7e ? "\u00b7" : String.fromCharCode(code);
-}
-
-function screenLines(cells) {
-    const lines = [];
-    for (let row = 0; row < cells.rows; ++row)
-        lines.push(cells.codes.slice(row * cells.columns, (row + 1) * cells.columns).map(shown).join("").trimEnd());
-    return lines;
-}
-
-async function pageState(page) {
-    return page.$eval("#status", (s) => ({ state: s.dataset.state, saves: Number(s.dataset.saves), text: s.textContent }));
-}
-
-// Polls the screen and the status line until ready({ lines, status }) says
-// yes; returns what it last read.
-async function waitFor(page, font, what, ready, { crashing = false, ms = WAIT_MS } = {}) {
-    const until = Date.now() + ms;
-    let seen;
-    for (;;) {
-        const status = await pageState(page);
-        if (status.state === "crashed" && !crashing)
-            throw new EngineCrash(status.text);
-        const cells = await page.evaluate(readCanvas, font);
-        seen = { cells, lines: screenLines(cells), status };
-        if (ready(seen))
-            return seen;
-        if (Date.now() > until)
-            throw new Error(`timed out waiting for ${what}; status "${status.text}"; the screen reads:\n`
-                            + seen.lines.join("\n"));
-        await new Promise((resolve) => setTimeout(resolve, POLL_MS));
-    }
-}
-
-const shows = (text) => ({ lines }) => lines.some((line) => line.includes(text));
-const count = (lines, text) => lines.filter((line) => line.includes(text)).length;
-
-// Types text key by key: capitals with Shift held, "\n" as Enter.
-async function type(page, text) {
-    for (const ch of text) {
-        let key;
-        if (ch === "\n")
-            key = "Enter";
-        else if (ch === " ")
-            key = "Space";
-        else if (ch === ".")
-            key = "Period";
-        else if (/[0-9]/.test(ch))
-            key = "Digit" + ch;
-        else if (/[A-Za-z]/.test(ch))
-            key = "Key" + ch.toUpperCase();
-        else
-            throw new Error(`no key for ${JSON.stringify(ch)}`);
-        const shifted = /[A-Z]/.test(ch);
-        if (shifted)
-            await page.keyboard.down("Shift");
-        await page.keyboard.press(key, { delay: 20 });
-        if (shifted)
-            await page.keyboard.up("Shift");
-    }
-}
-
-// The files the page keeps in this browser, by path.
-async function keptFiles(page) {
-    const files = await page.evaluate(async () => {
-        const store = await import(new URL("js/store.js", document.baseURI).href);
-        const toBase64 = (data) => btoa(Array.from(data, (b) => String.fromCharCode(b)).join(""));
-        return (await store.loadFiles()).map((f) => [f.path, toBase64(f.data)]);
-    });
-    return Object.fromEntries(files);
-}
-
-// Serves the test's additions to C: from here; the rest comes from the server.
-function additions(origin, scrdump) {
-    return (request) => {
-        const url = request.url();
-        if (url === origin + "/drive.json") {
-            fetch(url).then((r) => r.json()).then((list) => request.respond({
-                status: 200, contentType: "application/json",
-                body: JSON.stringify({ files: [...list.files, "SCRDUMP.EXE"] }),
-            }));
-            return true;
-        }
-        if (url === origin + "/drive/SCRDUMP.EXE") {
-            request.respond({ status: 200, contentType: "application/octet-stream", body: fs.readFileSync(scrdump) });
-            return true;
-        }
-        if (url === origin + "/drive/PLAY.BAT") {
-            fetch(url).then((r) => r.text()).then((batch) => {
-                const at = batch.indexOf("KRTRUN PLAY\r\n");
-                if (at < 0) {
-                    request.respond({ status: 500, body: "the session batch runs no KRTRUN PLAY" });
-                    return;
-                }
-                const end = at + "KRTRUN PLAY\r\n".length;
-                request.respond({ status: 200, contentType: "text/plain",
-                                  body: batch.slice(0, end) + DUMP_LINE + batch.slice(end) });
-            });
-            return true;
-        }
-        return false;
-    };
-}
-
-async function visit(job, work) {
-    const { browser, page, outside, dialogs } = await launch({
-        profile: job.profile, origin: job.origin,
-        answer: job.screenshot ? () => false : additions(job.origin, job.scrdump),
-    });
-    try {
-        const started = Date.now();
-        await page.goto(job.origin + "/", { waitUntil: "load" });
-        const result = await work(page, dialogs);
-        result.seconds = (Date.now() - started) / 1000;
-        return { result, outside };
-    } finally {
-        await browser.close();
-    }
-}
-
-// Plays game g from the slot prompt on, as a new pilot, up to the answer
-// to the keep question; answer may go on with keys typed ahead.
-async function playGame(page, font, g, answer = g.answer) {
-    await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
-    await type(page, g.slot + "\n");
-    await waitFor(page, font, "the new pilot's name prompt", shows("Your name:"));
-    await type(page, g.pilot + "\n");
-    await waitFor(page, font, "the theatre prompt", shows("Theatre:"));
-    await type(page, g.theatre);
-    await waitFor(page, font, "the difficulty prompt", shows("Difficulty:"));
-    await type(page, g.level);
-    for (let turn = 0; turn < g.moves.length; ++turn) {
-        await waitFor(page, font, `move ${turn + 1}`, ({ lines }) => count(lines, "Your move:") > turn);
-        await type(page, g.moves[turn]);
-    }
-    await waitFor(page, font, "the landing", shows("Press a key to land."));
-    await type(page, " ");
-    await waitFor(page, font, "the keep question", shows("Save this game (y/n):"));
-    await type(page, answer);
-}
+// The programs on C:, the page's and the test's.
+const PROGRAMS = ["KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "PLAY.BAT", "SCRDUMP.EXE"];
 
 async function firstVisit(job, font) {
     const g = job.game;
-    return visit(job, async (page) => {
+    return visit(job, job.profile, async (page) => {
         await playGame(page, font, g);
         const end = await waitFor(page, font, "the stored game and the next round",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
@@ -195,12 +61,33 @@ async function firstVisit(job, font) {
     });
 }
 
+// The rule for files of the visitor's, as the page applies it, on a table
+// of names and sizes: the reason for each refusal, or null.
+function judgeAll(cases) {
+    return import(new URL("js/pilot_files.js", document.baseURI).href).then((rule) =>
+        cases.map(([name, size]) => rule.refusal(name, size, new Set(["KRTRUN.EXE", "PLAY.BAT"]))));
+}
+
+// "Load pilots" with files that must be refused: what the page says, and
+// that the files kept and those on C: stay as they were.
+async function refusedLoad(page, font, files, what) {
+    const before = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
+    const said = await page.$eval("#status", (s) => s.textContent);
+    await loadPilots(page, files);
+    const told = await waitFor(page, font, what, ({ status }) => status.state === "refused" && status.text !== said,
+                               { ms: 20000 });
+    const after = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
+    return { status: told.status, changed: JSON.stringify(before) !== JSON.stringify(after) };
+}
+
 async function secondVisit(job, font) {
     const g = job.game;
-    return visit(job, async (page, dialogs) => {
+    return visit(job, job.profile, async (page, dialogs) => {
         const running = await waitFor(page, font, "the machine", ({ status }) => status.state === "running");
         const files = await keptFiles(page);
+        const download = await downloadPilots(page, job.files);
         const list = await waitFor(page, font, "the list and the prompt to fly", shows("Press a key to fly a sortie."));
+        await page.focus("#screen");
         await type(page, " ");
         await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
         await type(page, g.slot + "\n");
@@ -218,9 +105,10 @@ async function secondVisit(job, font) {
         const stray = { asked: [...dialogs], files: await keptFiles(page), status: strayed.status };
 
         // Forget, from the keyboard: the screen has the focus; Tab leads to
-        // "Start again", then to "Forget".
-        await page.keyboard.press("Tab");
-        await page.keyboard.press("Tab");
+        // the buttons, the last of which forgets.
+        const buttons = await page.$$eval(".buttons button", (all) => all.filter((b) => !b.hidden).length);
+        for (let n = 0; n < buttons; ++n)
+            await page.keyboard.press("Tab");
         const focused = await page.evaluate(() => document.activeElement.id);
         await page.keyboard.press("Enter");
         await waitFor(page, font, "the machine after forgetting",
@@ -232,9 +120,27 @@ async function secondVisit(job, font) {
         const after = await waitFor(page, font, "the pilot after forgetting",
             (seen) => shows("Welcome back")(seen) || shows("New pilot.")(seen));
 
+        // The download loaded back: the same files on C:, the list shown.
+        const zipPath = path.join(job.files, download.name);
+        await loadPilots(page, [zipPath]);
+        const loaded = await waitFor(page, font, "the list from the loaded pilots",
+            (seen) => seen.status.state === "running" && /Loaded/.test(seen.status.text)
+                && shows("Press a key to fly a sortie.")(seen));
+        const reloaded = { status: loaded.status, drive: await driveFiles(page, PROGRAMS), kept: await keptFiles(page) };
+
+        // What must be refused, each changing nothing.
+        const slot = Buffer.from(files.MAVERICK, "base64");
+        const bad = badChoices(job.files, download.bytes, slot);
+        const refused = {
+            damaged: await refusedLoad(page, font, [bad.damaged], "the damaged zip refused"),
+            program: await refusedLoad(page, font, [bad.program], "the zip with a program refused"),
+            loose: await refusedLoad(page, font, bad.loose, "the files that are no slots refused"),
+        };
+        const judged = await page.evaluate(judgeAll, job.nameCases);
+
         // An engine crash, made by the test: an uncaught WebAssembly trap in
         // the engine's worker. The page says so; "Start again", reached by
-        // Tab from the screen, brings DOS back.
+        // Tab from the screen, brings DOS back with the pilots loaded.
         for (const worker of page.workers()) {
             await worker.evaluate(() => setTimeout(() => {
                 throw new WebAssembly.RuntimeError("a trap made by the test");
@@ -247,11 +153,12 @@ async function secondVisit(job, font) {
         const restart = await page.evaluate(() => document.activeElement.id);
         await page.keyboard.press("Enter");
         const restarted = await waitFor(page, font, "DOS after the crash",
-            (seen) => seen.status.state === "running" && shows("Enter save filename")(seen));
+            (seen) => seen.status.state === "running" && shows("Press a key to fly a sortie.")(seen));
         return {
             status: running.status, files, list: list.lines, pilot: pilot.lines, stray, focused,
             asked: dialogs.length,
             fresh: fresh.lines, forgotten, after: after.lines,
+            download: { name: download.name, bytes: download.bytes.toString("base64") }, reloaded, refused, judged,
             crash: crash.status, restart, restarted: restarted.lines,
         };
     });
@@ -301,12 +208,17 @@ async function roughVisit(job, font) {
         const second = await open();
         await second.goto(job.origin + "/", { waitUntil: "load" });
         const secondTab = { status: (await settled(second, "the second tab")).status, workers: second.workers().length };
+        // Behind the second tab, the first is hidden: its engine pauses.
+        const hidden = (await waitFor(first, font, "the hidden tab's engine to pause",
+            ({ status }) => status.engine === "paused", { ms: 10000 })).status;
 
         // In the first tab (in front, or it draws nothing), a slot named
         // like the marker, kept with the next name typed ahead.
         await first.bringToFront();
+        const shown = (await waitFor(first, font, "the engine to run again",
+            ({ status }) => status.engine === "running", { ms: 10000 })).status;
         await first.focus("#screen");
-        await playGame(first, font, g, g.answer + " Bob\n");
+        await playGame(first, font, g, { answer: g.answer + " Bob\n" });
         await waitFor(first, font, "the first tab to store the game", ({ status }) => status.saves >= 1);
         const ahead = await keptFiles(first);
         await first.close();
@@ -353,7 +265,7 @@ async function roughVisit(job, font) {
 
         return {
             result: {
-                secondTab, ahead, back: back.lines, damaged: { status: damaged.status, lines: damaged.lines },
+                secondTab, hidden, shown, ahead, back: back.lines, damaged: { status: damaged.status, lines: damaged.lines },
                 unkept, forgot: forgot.status, fromFile, asked: dialogs.length,
             },
             outside,
@@ -373,9 +285,11 @@ async function main() {
     }
     const second = await secondVisit(job, font);
     const rough = await roughVisit(job, font);
+    const layouts = await layoutVisit(job, font);
+    const phone = await phoneVisit(job, font);
     fs.writeFileSync(job.out, JSON.stringify({
-        first: first.result, second: second.result, rough: rough.result,
-        outside: [...first.outside, ...second.outside, ...rough.outside],
+        first: first.result, second: second.result, rough: rough.result, layouts: layouts.result, phone: phone.result,
+        outside: [...first.outside, ...second.outside, ...rough.outside, ...layouts.outside, ...phone.outside],
     }));
 }
 

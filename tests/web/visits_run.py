@@ -23,6 +23,25 @@ TIMEOUT = 300
 # The game played, as in the demo: a new pilot, theatre Vietnam, difficulty
 # Medium, three right moves (1200 points), kept.
 GAME = {"slot": "Maverick", "pilot": "Maverick", "theatre": "1", "level": "2", "moves": "gee", "answer": "y"}
+# On a German keyboard: y and z where a US keyboard has z and y, = as Shift
+# and 0; kept by y.
+LAYOUT_GAME = {"slot": "Zoey", "pilot": "Zoey=1", "theatre": "0", "level": "1", "moves": "fge", "answer": "y"}
+# On a phone, the slot's name typed with a typo taken back; three wrong
+# moves score nothing (the same threats as GAME's, which "gee" answers).
+PHONE_GAME = {"slot": "Phone", "slotTypo": "Phonw", "pilot": "Maverick", "theatre": "1", "level": "2",
+              "moves": "fgg", "answer": "y"}
+
+# Names and sizes of files to load, and whether each can be one of the
+# visitor's files on C: (the page ships KRTRUN.EXE and PLAY.BAT).
+NAME_CASES = [
+    ("ANNA", 65, True), ("anna", 100, True), ("ANNA", 64, False), ("SESSION.END", 65, True),
+    ("KRT.CFG", 65, True), ("KRT.CFG", 64, False), ("KRT.SCO", 0, True), ("KRT.SCO", 100, True),
+    ("KRT.SCO", 580, True), ("KRT.SCO", 581, False), ("ANNA", 2 << 20, False),
+    ("LONGNAME1", 65, False), ("A.TEXT", 65, False), ("A B", 65, False), ("A.B.C", 65, False), ("", 65, False),
+    ("\u00c4RGER", 65, False), ("CON", 65, False), ("nul.txt", 65, False), ("LPT1", 65, False),
+    ("KRTRUN.EXE", 65, False), ("play.bat", 65, False), ("GAME.COM", 65, False), ("HIMEM.SYS", 65, False),
+    ("SAVES/ANNA", 65, False), ("SAVES\\ANNA", 65, False), ("SAVES/", 0, False),
+]
 
 
 class Server:
@@ -48,12 +67,14 @@ class Server:
 
 
 def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> dict:
-    profile, rough = top / "profile", top / "rough"
-    for folder in (profile, rough):
+    folders = {name: top / name for name in ("profile", "rough", "layouts", "phone", "files")}
+    for folder in folders.values():
         shutil.rmtree(folder, ignore_errors=True)
         folder.mkdir()
     job = {
-        "origin": origin, "profile": str(profile), "rough": str(rough), "web": str(WEB), "game": GAME,
+        **{name: str(folder) for name, folder in folders.items()},
+        "origin": origin, "web": str(WEB), "game": GAME, "layoutGame": LAYOUT_GAME, "phoneGame": PHONE_GAME,
+        "nameCases": [[name, size] for name, size, _ in NAME_CASES],
         "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.TESTBIN / "SCRDUMP.EXE"),
         "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
     }

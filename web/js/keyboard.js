@@ -1,52 +1,121 @@
-// The keyboard of the emulated PC: the keys pressed while the screen has the
-// focus go to the engine by their place on the keyboard (KeyboardEvent.code),
-// as a PC keyboard sends scan codes, so Shift and the rest are keys of their
-// own. Tab is left to the browser, so that the page can be left by keyboard.
+// The visitor's keyboard, while the screen has the focus. A key that types
+// a character goes to DOS as the US key that types it, Shift set to match,
+// whatever the visitor's layout: "y" on a German keyboard (the place of Z)
+// is a y. A character no US key types is left out rather than sent as
+// another one. Keys that type nothing (Enter, Esc, arrows, Shift itself,
+// function keys) go by their place; so do combinations with Ctrl or Alt,
+// but for a Latin letter, which goes as that letter, so that Ctrl-Z is
+// Ctrl-Z on every layout. Tab and the browser's own shortcuts stay the
+// browser's.
 
-// The engine's key numbers, by KeyboardEvent.code.
-const CODES = new Map([
-    ["Space", 32], ["Quote", 39], ["Comma", 44], ["Minus", 45], ["Period", 46], ["Slash", 47],
-    ["Semicolon", 59], ["Equal", 61], ["BracketLeft", 91], ["Backslash", 92], ["BracketRight", 93],
-    ["Backquote", 96], ["IntlBackslash", 161],
-    ["Escape", 256], ["Enter", 257], ["Backspace", 259], ["Insert", 260], ["Delete", 261],
-    ["ArrowRight", 262], ["ArrowLeft", 263], ["ArrowDown", 264], ["ArrowUp", 265],
-    ["PageUp", 266], ["PageDown", 267], ["Home", 268], ["End", 269],
-    ["CapsLock", 280], ["ScrollLock", 281], ["NumLock", 282], ["PrintScreen", 283], ["Pause", 284],
-    ["NumpadDecimal", 330], ["NumpadDivide", 331], ["NumpadMultiply", 332], ["NumpadSubtract", 333],
-    ["NumpadAdd", 334], ["NumpadEnter", 335],
-    ["ShiftLeft", 340], ["ControlLeft", 341], ["AltLeft", 342],
-    ["ShiftRight", 344], ["ControlRight", 345], ["AltRight", 346],
-]);
-for (let i = 0; i < 26; ++i)
-    CODES.set("Key" + String.fromCharCode(65 + i), 65 + i);
-for (let i = 0; i < 10; ++i) {
-    CODES.set("Digit" + i, 48 + i);
-    CODES.set("Numpad" + i, 320 + i);
+import { BY_CHARACTER, BY_PLACE, MODIFIERS, SHIFT, SHIFTS } from "./us_keys.js";
+
+// Reload, find, address bar, zoom, tabs, developer tools, full screen:
+// the visitor's way out of the page must keep working while it has the
+// keys. Ctrl-C, Ctrl-Z and the other control keys DOS uses are not among
+// them. (Ctrl-T, Ctrl-W and Ctrl-N never reach a page.)
+const BROWSER_CODES = new Set(["F5", "F11", "F12", "Tab"]);
+const BROWSER_CTRL_KEYS = new Set(["r", "f", "l", "t", "w", "n", "+", "=", "-", "_", "0"]);
+const BROWSER_CTRL_CODES = new Set(["Equal", "Minus", "Digit0", "NumpadAdd", "NumpadSubtract", "Numpad0",
+                                    "PageUp", "PageDown", "Tab"]);
+const BROWSER_CTRL_SHIFT_KEYS = new Set(["i", "j"]);
+
+function browserKeeps(event) {
+    if (event.metaKey || BROWSER_CODES.has(event.code))
+        return true;
+    if (!event.ctrlKey || event.altKey)
+        return false;
+    const key = event.key.toLowerCase();
+    return BROWSER_CTRL_KEYS.has(key) || BROWSER_CTRL_CODES.has(event.code)
+        || (event.shiftKey && BROWSER_CTRL_SHIFT_KEYS.has(key));
 }
-for (let i = 1; i <= 12; ++i)
-    CODES.set("F" + i, 289 + i);
+
+const NOT_KEYS = new Set(["Dead", "Process", "Compose", "Unidentified"]);
+// Caps Lock and Num Lock are the visitor's keyboard's: the character a key
+// types has them in it already, and DOS's own would turn it round again.
+const OWN_LOCKS = new Set(["CapsLock", "NumLock"]);
+const single = (key) => [...key].length === 1;
+const latinLetter = (key) => /^[a-z]$/i.test(key);
+
+// The character a key types, or null for a key that types none or a
+// combination. AltGr (Ctrl and Alt together on some systems) types
+// characters, but not letters or digits: Ctrl-Alt-letter is a combination.
+function typedCharacter(event) {
+    if (!single(event.key))
+        return null;
+    if (!event.ctrlKey && !event.altKey)
+        return event.key;
+    const altGraph = event.getModifierState("AltGraph") || (event.ctrlKey && event.altKey);
+    return altGraph && !/^[a-z0-9]$/i.test(event.key) ? event.key : null;
+}
 
 // Sends the keys typed on element to send(key, pressed) while it has the
-// focus. Keys still held when it loses the focus are let go, or DOS would
-// see them held for ever.
+// focus, each key let go when its place is. Keys still held when the
+// focus goes are let go, or DOS would see them held for ever.
 export function attachKeyboard(element, send) {
-    const held = new Set();
-    function handle(event, pressed) {
-        const key = CODES.get(event.code);
+    const down = new Map(); // KeyboardEvent.code -> the engine key pressed for it
+
+    const held = (set) => [...down.values()].filter((key) => set.has(key));
+
+    // Types ch with exactly the Shift it needs: the modifiers DOS holds are
+    // let go around it and pressed again.
+    function typeCharacter(code, ch) {
+        const us = BY_CHARACTER.get(ch);
+        if (us === undefined)
+            return;
+        const shiftHeld = held(SHIFTS).length > 0;
+        const lifted = held(MODIFIERS).filter((key) => !(us.shift && SHIFTS.has(key)));
+        for (const key of lifted)
+            send(key, false);
+        const addShift = us.shift && !shiftHeld;
+        if (addShift)
+            send(SHIFT, true);
+        send(us.key, true);
+        if (addShift)
+            send(SHIFT, false);
+        for (const key of lifted)
+            send(key, true);
+        remember(code, us.key);
+    }
+
+    function remember(code, key) {
+        if (code)
+            down.set(code, key);
+        else
+            send(key, false); // no place to be let go by
+    }
+
+    element.addEventListener("keydown", (event) => {
+        if (browserKeeps(event) || event.isComposing)
+            return;
+        event.preventDefault();
+        const ch = typedCharacter(event);
+        if (ch !== null) {
+            typeCharacter(event.code, ch);
+            return;
+        }
+        // A dead key, or a key the system keeps for composing, types nothing
+        // by itself, but neither is it the key of its place on a US keyboard.
+        if (NOT_KEYS.has(event.key) || OWN_LOCKS.has(event.code))
+            return;
+        const combined = (event.ctrlKey || event.altKey) && latinLetter(event.key);
+        const key = combined ? BY_CHARACTER.get(event.key.toLowerCase()).key : BY_PLACE.get(event.code);
+        if (key === undefined)
+            return;
+        send(key, true);
+        remember(event.code, key);
+    });
+    element.addEventListener("keyup", (event) => {
+        const key = down.get(event.code);
         if (key === undefined)
             return;
         event.preventDefault();
-        if (pressed)
-            held.add(key);
-        else
-            held.delete(key);
-        send(key, pressed);
-    }
-    element.addEventListener("keydown", (event) => handle(event, true));
-    element.addEventListener("keyup", (event) => handle(event, false));
+        down.delete(event.code);
+        send(key, false);
+    });
     element.addEventListener("blur", () => {
-        for (const key of held)
+        for (const key of down.values())
             send(key, false);
-        held.clear();
+        down.clear();
     });
 }

@@ -21,6 +21,10 @@ const MARKER = "SESSION.END";
 const POLL_MS = 200;
 // An engine that neither starts nor fails in this time is taken for stuck.
 const START_MS = 60000;
+// The page's answer to the engine's sleep, and how long it is held back:
+// long enough for a real sleep, short enough for keys to feel at once.
+const WAKE_UP = "wc-sync-sleep";
+const SLEEP_MS = 10;
 
 // Every file under a node of the engine's file tree: [{ path, size }].
 function filesUnder(node, prefix = "") {
@@ -41,7 +45,8 @@ const folder = (tree, name) => tree.nodes.find((n) => n.name === name);
 // (data an exact-size Uint8Array: the engine sends its whole buffer);
 // shipped ones are not handed back. Calls onSession(files) after each game,
 // onCrash(message) if the engine fails once running. Resolves with
-// { send, stop }; rejects if the engine fails or hangs while starting.
+// { send, pause, resume, paused, stop }; rejects if the engine fails or
+// hangs while starting.
 export async function startMachine({ conf, shipped, saved, screen, onSession, onCrash }) {
     const ours = new Set(shipped.map((f) => f.path.toUpperCase()));
     const entries = [...shipped, ...saved].map((f) => ({ path: DRIVE + "/" + f.path, contents: f.data }));
@@ -79,6 +84,20 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
             super(...args);
             engineWorker = this;
             this.addEventListener("error", (event) => crash(event.message || "the engine failed"));
+        }
+
+        // The engine's worker sleeps by asking the page to wake it (a message
+        // each way), and asks again at once while its time has not come: a
+        // machine with nothing to do would keep a core busy passing messages.
+        // Held back a moment, the answer makes the sleep a real one; DOSBox
+        // then runs the milliseconds it owes in one go.
+        postMessage(message, transfer) {
+            if (message && message.name === WAKE_UP)
+                setTimeout(() => super.postMessage(message), SLEEP_MS);
+            else if (transfer === undefined)
+                super.postMessage(message);
+            else
+                super.postMessage(message, transfer);
         }
     };
     let ci;
@@ -142,10 +161,27 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
         }
     })().catch((error) => crash(String(error && error.message || error)));
 
+    let paused = false;
     return {
         send(key, pressed) {
             if (!stopped && !crashed)
                 ci.sendKeyEvent(key, pressed);
+        },
+        // A paused engine runs no DOS, but still answers for its files.
+        pause() {
+            if (!stopped && !crashed && !paused) {
+                paused = true;
+                ci.pause();
+            }
+        },
+        resume() {
+            if (!stopped && !crashed && paused) {
+                paused = false;
+                ci.resume();
+            }
+        },
+        get paused() {
+            return paused;
         },
         // A crashed engine may never confirm its exit: it is given a moment,
         // then its worker is ended.

@@ -1,27 +1,46 @@
 // The page: starts the DOS machine with the programs and the visitor's kept
-// files, stores the files after each game, and runs the two buttons.
+// files, stores the files after each game, and runs the buttons.
 //
 // The status line tells the visitor what happens; its data-state (waiting,
-// loading, running, saved, crashed, failed) and data-saves (games stored
-// since the page was opened) say the same to a program.
+// loading, running, saved, refused, crashed, failed), data-saves (games
+// stored since the page was opened) and data-engine (none, running, paused)
+// say the same to a program.
 
 import { attachKeyboard } from "./keyboard.js";
 import { startMachine } from "./machine.js";
+import { describe } from "./pilot_files.js";
+import { attachPilotButtons } from "./pilots.js";
 import { makeScreen } from "./screen.js";
+import { enterFullscreen, fitScreen } from "./screen_fit.js";
+import { attachSoftKeyboard } from "./soft_keyboard.js";
 import { forgetFiles, loadFiles, saveFiles } from "./store.js";
 
 emulators.pathPrefix = new URL("engine/", document.baseURI).href;
 
 const canvas = document.getElementById("screen");
+const box = document.getElementById("screen-box");
 const status = document.getElementById("status");
 const screen = makeScreen(canvas);
 let machine = null;
 let saves = 0;
+// The visitor's files as last kept or loaded: what "Download my pilots" gives.
+let kept = [];
+
+function showEngine() {
+    status.dataset.engine = machine === null ? "none" : machine.paused ? "paused" : "running";
+}
 
 function tell(state, text) {
     status.dataset.state = state;
     status.dataset.saves = String(saves);
     status.textContent = text;
+    showEngine();
+}
+
+// A word on what a button did, the machine's state as it was (a refusal
+// told earlier is over).
+function note(text) {
+    tell(status.dataset.state === "refused" ? "running" : status.dataset.state, text);
 }
 
 const why = (error) => (error && error.message) || String(error);
@@ -33,22 +52,43 @@ async function fetchOk(url) {
     return response;
 }
 
+async function driveList() {
+    return (await (await fetchOk("drive.json")).json()).files;
+}
+
 // What the page puts on C:, as listed in drive.json, and the machine's setup.
 async function fetchDrive() {
-    const list = await (await fetchOk("drive.json")).json();
-    const shipped = await Promise.all(list.files.map(async (path) => ({
+    const shipped = await Promise.all((await driveList()).map(async (path) => ({
         path, data: new Uint8Array(await (await fetchOk("drive/" + path)).arrayBuffer()),
     })));
     const conf = await (await fetchOk("dosbox.conf")).text();
     return { conf, shipped };
 }
 
-// What the kept files are to a player: the list and the pilots' slots.
-function describe(files) {
-    const slots = files.map((f) => f.path).filter((p) => !["KRT.CFG", "KRT.SCO"].includes(p.toUpperCase()));
-    const list = files.some((f) => f.path.toUpperCase() === "KRT.SCO") ? ["the list"] : [];
-    const pilots = slots.length === 0 ? [] : [`${slots.length} pilot${slots.length === 1 ? "" : "s"} (${slots.join(", ")})`];
-    return [...list, ...pilots].join(" and ") || "nothing yet";
+const shippedNames = async () => new Set((await driveList()).map((path) => path.toUpperCase()));
+
+// Keys typed while DOS starts are held, and typed once it runs. Those of a
+// tab that waits for another are not: that wait may last any time.
+const early = [];
+const EARLY_MAX = 512;
+
+function sendKey(key, pressed) {
+    if (machine !== null)
+        machine.send(key, pressed);
+    else if (!waitingForTab && early.length < EARLY_MAX)
+        early.push([key, pressed]);
+}
+
+// A hidden tab's machine is paused: nobody watches it, and it would keep
+// the processor busy for nothing.
+function followVisibility() {
+    if (machine !== null) {
+        if (document.hidden)
+            machine.pause();
+        else
+            machine.resume();
+    }
+    showEngine();
 }
 
 // One tab at a time runs DOS: each stores the whole of C: after a game, so
@@ -76,22 +116,30 @@ const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted)
 
 // Starts (presses of the buttons) are carried out one after another: two
 // engines starting at once would take each other's worker. Of the presses
-// that come while one is carried out, only the last is, and it forgets if
-// any of them asked to.
+// that come while one is carried out, only the last is; it forgets if any
+// of them asked to, and brings the files of every load asked since the
+// last forget.
 let starts = 0;
 let forgetAsked = false;
+const loadAsked = new Map();
 let queue = Promise.resolve();
 
-function start({ forget = false } = {}) {
+function start({ forget = false, load = [] } = {}) {
     const mine = ++starts;
-    forgetAsked = forgetAsked || forget;
+    if (forget) {
+        forgetAsked = true;
+        loadAsked.clear();
+    }
+    for (const f of load)
+        loadAsked.set(f.path, f);
     if (!waitingForTab)
         tell("loading", "Starting DOS\u2026");
     queue = queue.then(() => (mine === starts ? run(mine) : undefined));
 }
 
 // Starts DOS afresh; with forget, the kept files are dropped first, once the
-// old machine can no longer store any.
+// old machine can no longer store any; loaded files are then stored over
+// the kept ones of their names.
 async function run(mine) {
     const current = () => mine === starts;
     await thisTabRuns;
@@ -105,7 +153,9 @@ async function run(mine) {
     if (!current())
         return;
     const forget = forgetAsked;
+    const load = [...loadAsked.values()];
     forgetAsked = false;
+    loadAsked.clear();
     try {
         // Kept files that cannot be read are not stored over: storing
         // replaces the whole set, and they may be readable another time.
@@ -128,8 +178,25 @@ async function run(mine) {
         }
         const drive = await fetchDrive();
         // A kept file of a shipped name (changed by hand) would replace the program.
-        const shippedNames = new Set(drive.shipped.map((f) => f.path.toUpperCase()));
-        saved = saved.filter((f) => !shippedNames.has(f.path.toUpperCase()));
+        const shippedSet = new Set(drive.shipped.map((f) => f.path.toUpperCase()));
+        saved = saved.filter((f) => !shippedSet.has(f.path.toUpperCase()));
+        if (load.length > 0) {
+            const byName = new Map(saved.map((f) => [f.path.toUpperCase(), f]));
+            for (const f of load)
+                byName.set(f.path, f);
+            saved = [...byName.values()];
+            if (storable) {
+                try {
+                    await saveFiles(saved);
+                } catch (error) {
+                    note = `This browser would not keep what you loaded (${why(error)}): it lasts until you leave or start again.`;
+                }
+            }
+        }
+        // The engine takes the buffers it is given away from the page: what
+        // is said of them is said first.
+        const keeping = saved.map((f) => ({ path: f.path, data: f.data.slice() }));
+        const what = { saved: describe(saved), loaded: describe(load) };
         const started = await startMachine({
             conf: drive.conf,
             shipped: drive.shipped,
@@ -138,6 +205,7 @@ async function run(mine) {
             onSession: async (files) => {
                 if (!current())
                     return;
+                kept = files;
                 if (!storable) {
                     tell("failed", note);
                     return;
@@ -162,12 +230,18 @@ async function run(mine) {
             return;
         }
         machine = started;
+        kept = keeping;
+        for (const [key, pressed] of early.splice(0))
+            machine.send(key, pressed);
+        followVisibility();
         if (note !== null)
             tell("running", note);
+        else if (load.length > 0)
+            tell("running", `Loaded ${what.loaded}. DOS starts afresh with what this browser keeps: ${what.saved}.`);
         else if (forget)
             tell("running", "Your pilots and the list are forgotten. DOS starts afresh.");
         else if (saved.length > 0)
-            tell("running", `DOS is running, with what you kept: ${describe(saved)}.`);
+            tell("running", `DOS is running, with what you kept: ${what.saved}.`);
         else
             tell("running", "DOS is running. Type your name to begin.");
     } catch (error) {
@@ -176,14 +250,42 @@ async function run(mine) {
     }
 }
 
-attachKeyboard(canvas, (key, pressed) => {
-    if (machine !== null)
-        machine.send(key, pressed);
-});
+attachKeyboard(canvas, sendKey);
+attachSoftKeyboard(document.getElementById("soft-keys"), box, sendKey);
+document.addEventListener("visibilitychange", followVisibility);
+fitScreen({ main: document.querySelector("main"), box, canvas });
+
+// The screen says when it does not have the keys.
+function showFocus() {
+    box.classList.toggle("typing", box.contains(document.activeElement));
+}
+box.addEventListener("focusin", showFocus);
+box.addEventListener("focusout", () => setTimeout(showFocus));
 
 document.getElementById("restart").addEventListener("click", () => {
     start();
     canvas.focus();
+});
+
+const fullscreen = document.getElementById("fullscreen");
+fullscreen.hidden = !box.requestFullscreen;
+fullscreen.addEventListener("click", () => {
+    enterFullscreen(box, canvas).catch((error) => note(`This browser would not show DOS in fullscreen: ${why(error)}`));
+});
+
+attachPilotButtons({
+    downloadButton: document.getElementById("download-pilots"),
+    loadButton: document.getElementById("load-pilots"),
+    chooser: document.getElementById("load-files"),
+    // A tab that waits for another has run no machine yet: the store has them.
+    keptFiles: async () => (machine === null && kept.length === 0 ? loadFiles() : kept),
+    shippedNames,
+    note,
+    refuse: (text) => tell("refused", text),
+    bringIn: (files) => {
+        start({ load: files });
+        canvas.focus();
+    },
 });
 
 // Forgetting cannot be undone, so a stray press of the button asks first.
@@ -195,3 +297,4 @@ document.getElementById("forget").addEventListener("click", () => {
 
 start();
 canvas.focus();
+showFocus();

@@ -1,0 +1,89 @@
+// A visitor with a German keyboard and a big window, in a browser of its
+// own: the slot's name typed before DOS is ready, a whole game typed on
+// that layout (y and z trade places there, = is Shift and 0), kept with
+// its y; then Caps Lock, the browser's shortcuts, Ctrl-C, the screen
+// without the focus, a 1920x1080 window and fullscreen.
+"use strict";
+
+const { keptFiles, pageState, shows, waitFor } = require("./page_read");
+const { combo, type, typeCapsLock, typeGerman } = require("./typing");
+const { playGame, visit } = require("./visit_setup");
+
+// Records, at the window, each key event that reaches it after the page's
+// own handlers: its key and whether the page kept the browser from acting.
+function recordKeys() {
+    window.keysSeen = [];
+    window.addEventListener("keydown", (event) => {
+        window.keysSeen.push({ key: event.key, ctrl: event.ctrlKey, prevented: event.defaultPrevented });
+    });
+}
+
+// Whether the screen's hint is shown, once it is as wanted (the page
+// follows the focus a moment later), or after a second.
+async function hint(page, wanted) {
+    const shown = () => getComputedStyle(document.querySelector("#screen-box .focus-hint")).display !== "none";
+    await page.waitForFunction(`(${shown})() === ${wanted}`, { timeout: 1000 }).catch(() => {});
+    return page.evaluate(shown);
+}
+const frame = () => new Promise((resolve) => setTimeout(resolve, 300));
+
+async function layoutVisit(job, font) {
+    const g = job.layoutGame;
+    return visit(job, job.layouts, async (page) => {
+        // At once: DOS is still starting.
+        const early = await pageState(page);
+        await typeGerman(page, g.slot + "\n");
+        await playGame(page, font, g, { typer: typeGerman, slotTyped: true });
+        const kept = await waitFor(page, font, "the game kept",
+            (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
+        const files = await keptFiles(page);
+
+        // A capital typed with Caps Lock stays one; Ctrl+R and F5 are the
+        // browser's; Ctrl-C goes to DOS, which ends KRTRUN when the line is
+        // entered, nothing changed.
+        await page.evaluate(recordKeys);
+        await typeGerman(page, " ");
+        await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
+        await typeCapsLock(page, "C");
+        await type(page, "ab");
+        await combo(page, ["Control"], "KeyR");
+        await page.keyboard.press("F5");
+        await combo(page, ["Control"], "KeyC");
+        await type(page, "\n");
+        const broken = await waitFor(page, font, "KRTRUN to end by Ctrl-C",
+            (seen) => seen.status.saves >= 2 && shows("Press a key to fly again.")(seen));
+        const keysSeen = await page.evaluate(() => window.keysSeen);
+        const afterBreak = await keptFiles(page);
+
+        // A click elsewhere takes the keys from the screen, which says so;
+        // Tab brings them back.
+        await page.click("h1");
+        const away = { active: await page.evaluate(() => document.activeElement.id), hint: await hint(page, true) };
+        await page.keyboard.press("Tab");
+        const back = { active: await page.evaluate(() => document.activeElement.id), hint: await hint(page, false) };
+
+        // A big window, then fullscreen.
+        await page.setViewport({ width: 1920, height: 1080 });
+        await frame();
+        const screenRect = () => page.$eval("#screen", (c) => {
+            const r = c.getBoundingClientRect();
+            return { width: r.width, height: r.height, bottom: r.bottom };
+        });
+        const big = { screen: await screenRect(), layout: await page.$eval("main", (m) => m.dataset.layout) };
+        await page.click("#fullscreen");
+        await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+        await frame();
+        const full = {
+            element: await page.evaluate(() => document.fullscreenElement.id),
+            active: await page.evaluate(() => document.activeElement.id),
+            screen: await screenRect(),
+        };
+        await page.evaluate(() => document.exitFullscreen());
+        return {
+            early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak,
+            away, back, big, full,
+        };
+    });
+}
+
+module.exports = { layoutVisit };

@@ -1,0 +1,39 @@
+// A visitor on a phone (a touch screen of 390x844), in a browser of its
+// own: a tap on the screen brings up the keyboard, and a whole game is
+// typed there as a soft keyboard types (words composed and corrected, a
+// Backspace, Enter). Three wrong moves make a game of no points: kept, it
+// leaves an empty list.
+"use strict";
+
+const { keptFiles, pageState, shows, waitFor } = require("./page_read");
+const { typeOnPhone } = require("./typing");
+const { playGame, visit } = require("./visit_setup");
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Where the keys' help stands, against the screen and the window.
+function layout() {
+    const top = (id) => document.getElementById(id).getBoundingClientRect().top;
+    return { screenBottom: document.getElementById("screen").getBoundingClientRect().bottom,
+             helpTop: top("keys"), height: window.innerHeight };
+}
+
+async function phoneVisit(job, font) {
+    const g = job.phoneGame;
+    return visit(job, job.phone, async (page) => {
+        await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
+        const placed = await page.evaluate(layout);
+        await page.tap("#screen");
+        const focused = await page.evaluate(() => document.activeElement.id);
+        // The slot's name: a typo taken back inside the word, a letter too
+        // many deleted after it.
+        await typeOnPhone(page, [[g.slotTypo, g.slot], "s", "\b", "\n"]);
+        const phoneTyper = (p, text) => typeOnPhone(p, [text]);
+        await playGame(page, font, g, { typer: phoneTyper, slotTyped: true });
+        const end = await waitFor(page, font, "the game of no points kept",
+            (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
+        return { placed, focused, status: (await pageState(page)), lines: end.lines, files: await keptFiles(page) };
+    }, (page) => page.setViewport(PHONE));
+}
+
+module.exports = { phoneVisit };

@@ -1,0 +1,130 @@
+// The buttons "Download my pilots" and "Load pilots": the visitor's kept
+// files out of the browser as a zip that unzips beside KRTRUN.EXE on a
+// real PC, and such a zip (or the files themselves) back in.
+
+import { describe, refusal } from "./pilot_files.js";
+import { DamagedZip, pack, unpack } from "./pilots_zip.js";
+
+export const ZIP_NAME = "PILOTS.ZIP";
+
+// Hands the browser PILOTS.ZIP of the kept files (path, data) that a load
+// would take back. Resolves with { zipped, left }: the files in it and
+// those left out (none that KRTRUN leaves on C:).
+export async function offerDownload(files, shipped) {
+    const zipped = files.filter((f) => refusal(f.path, f.data.length, shipped) === null);
+    const zip = await pack(zipped.map((f) => ({ path: f.path.toUpperCase(), data: f.data })));
+    const url = URL.createObjectURL(new Blob([zip], { type: "application/zip" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = ZIP_NAME;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // The download has its own hold on the data by then.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    return { zipped, left: files.filter((f) => !zipped.includes(f)) };
+}
+
+const ZIP_MAGIC = [0x50, 0x4b]; // "PK", the start of every zip
+
+async function isZip(file) {
+    if (/\.zip$/i.test(file.name))
+        return true;
+    const start = new Uint8Array(await file.slice(0, 2).arrayBuffer());
+    return start.length === 2 && start[0] === ZIP_MAGIC[0] && start[1] === ZIP_MAGIC[1];
+}
+
+// The files chosen (File objects): a zip is unpacked, any other file
+// taken as it is. Resolves with { files: [{ path, data }] } (names in
+// capitals) or, when any of them cannot be a file of the visitor's, with
+// { refused: [why, ...] }, each naming the file: then nothing is taken.
+export async function readChosen(chosen, shipped) {
+    const found = [];
+    const refused = [];
+    for (const file of chosen) {
+        if (await isZip(file)) {
+            try {
+                for (const m of await unpack(new Uint8Array(await file.arrayBuffer())))
+                    found.push({ ...m, where: `${m.name} in ${file.name}` });
+            } catch (error) {
+                if (!(error instanceof DamagedZip))
+                    throw error;
+                refused.push(`${file.name} is a damaged zip (${error.message})`);
+            }
+        } else {
+            found.push({ name: file.name, size: file.size, file, where: file.name });
+        }
+    }
+    const seen = new Set();
+    for (const f of found) {
+        const why = refusal(f.name, f.size, shipped);
+        if (why !== null)
+            refused.push(`${f.where} ${why}`);
+        else if (seen.has(f.name.toUpperCase()))
+            refused.push(`${f.where}: a file of that name comes twice`);
+        seen.add(f.name.toUpperCase());
+    }
+    if (found.length === 0 && refused.length === 0)
+        refused.push(`${chosen.map((f) => f.name).join(", ") || "The choice"} holds no file`);
+    if (refused.length > 0)
+        return { refused };
+    const files = [];
+    for (const f of found)
+        files.push({ path: f.name.toUpperCase(), data: f.data || new Uint8Array(await f.file.arrayBuffer()) });
+    return { files };
+}
+
+const why = (error) => (error && error.message) || String(error);
+const names = (files) => files.map((f) => f.path.toUpperCase()).join(", ");
+
+// Runs the two buttons (the file chooser is the load button's). keptFiles()
+// resolves with the files kept now, shippedNames() with the names of the
+// page's files on C:; note(text) and refuse(text) tell the visitor;
+// bringIn(files) starts DOS again with files loaded over the kept ones.
+// Loading replaces kept files of the same names, so it asks first when it
+// would; what cannot be a pilot, list or record is refused, and then
+// nothing at all is loaded.
+export function attachPilotButtons({ downloadButton, loadButton, chooser, keptFiles, shippedNames, note, refuse,
+                                     bringIn }) {
+    downloadButton.addEventListener("click", async () => {
+        try {
+            const files = await keptFiles();
+            if (files.length === 0) {
+                note("No pilot is kept yet: keep a game first, then download your pilots.");
+                return;
+            }
+            const { zipped, left } = await offerDownload(files, await shippedNames());
+            note(`${ZIP_NAME} holds ${describe(zipped)}: unzip it into the game's directory on your PC, `
+                + "beside KRTRUN.EXE." + (left.length === 0 ? "" : ` Left out, as no slot, list or record: ${names(left)}.`));
+        } catch (error) {
+            note(`The pilots could not be packed: ${why(error)}`);
+        }
+    });
+
+    loadButton.addEventListener("click", () => chooser.click());
+    chooser.addEventListener("change", async () => {
+        const chosen = [...chooser.files];
+        chooser.value = "";
+        if (chosen.length === 0)
+            return;
+        let result;
+        try {
+            result = await readChosen(chosen, await shippedNames());
+        } catch (error) {
+            refuse(`Nothing was loaded: the files could not be read (${why(error)}).`);
+            return;
+        }
+        if (result.refused) {
+            refuse(`Nothing was loaded: ${result.refused.join("; ")}.`);
+            return;
+        }
+        const kept = await keptFiles().catch(() => []);
+        const replaced = result.files.filter((f) => kept.some((k) => k.path.toUpperCase() === f.path));
+        if (replaced.length > 0 && !window.confirm(`Replace ${names(replaced)}, which this browser keeps, `
+                + "with the files loaded? DOS starts again with them.")) {
+            note("Nothing was loaded.");
+            return;
+        }
+        bringIn(result.files);
+    });
+}
