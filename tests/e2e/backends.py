@@ -98,7 +98,7 @@ class Backend:
     # SMITH gives ANNA SMI), rather than being dropped.
     blanks_kept: bool = False
     # The bulk robustness runs take one case in this many here, and every
-    # case at an edge: where a program run costs twenty times what it costs
+    # case at an edge: where a program run costs fifty times what it costs
     # DOSBox 0.74, all of them would not fit in CI's time.
     bulk_share: int = 1
     # Whether C: is a FAT disk, where DOS's own file system answers (a

@@ -215,7 +215,7 @@ class RobustCase(unittest.TestCase):
         if len(taken) < len(cases):
             self.left_out(f"{len(cases) - len(taken)} of {len(cases)} cases",
                           f"{dos.title} takes one case in {dos.bulk_share} of a bulk run, and those at its edges: "
-                          f"a program run costs it some twenty times what it costs DOSBox")
+                          f"a program run costs it some fifty times what it costs DOSBox")
         return taken
 
     def left_out(self, what: str, why: str) -> None:
