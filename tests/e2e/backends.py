@@ -73,7 +73,8 @@ class Backend:
     # helper that ends the machine.
     finish: str
     # At most this many CALLs of a robustness batch in one session (None: no
-    # limit): longer sessions are lost to engine crashes.
+    # limit): longer sessions are lost to engine crashes, or outlast their
+    # time bound on a slow one.
     calls_per_session: int | None
     # Names DOS refuses as file names that this DOS takes, as its names are
     # the host's, and the file each gives.
@@ -96,6 +97,10 @@ class Backend:
     # Whether blanks in a file name stay in the 8.3 name DOS stores (ANNA
     # SMITH gives ANNA SMI), rather than being dropped.
     blanks_kept: bool = False
+    # The bulk robustness runs take one case in this many here, and every
+    # case at an edge: where a program run costs fifty times what it costs
+    # DOSBox 0.74, all of them would not fit in CI's time.
+    bulk_share: int = 1
     # Whether C: is a FAT disk, where DOS's own file system answers (a
     # read-only file cannot be deleted either, and a name must be one FAT
     # holds), rather than a folder of the host's.
@@ -196,7 +201,7 @@ TABLE = {b.name: b for b in [
         # Measured on its shell, FreeCOM 0.82pl3: a command tail of 126
         # characters is "Line too long", a batch line of 255 ends the batch.
         longest_tail=125, cuts_long_tails=False, longest_batch_line=254,
-        fat_c=True, blanks_kept=True,
+        fat_c=True, blanks_kept=True, bulk_share=8,
         # "Terminate batch file 'C:\\T.BAT' (Yes/No/All) ?"
         break_question="(Yes/No/All) ?",
         lacks={

@@ -207,6 +207,17 @@ class RobustCase(unittest.TestCase):
         """Why the backend cannot run cases that need these, or None."""
         return backends.only().missing(*needs)
 
+    def share_of(self, cases: list, edge=lambda case: False) -> list:
+        """The cases of a bulk run this backend takes: one in its bulk_share
+        and every edge case (edge(case)); the others are reported left out."""
+        dos = backends.only()
+        taken = [case for k, case in enumerate(cases) if k % dos.bulk_share == 0 or edge(case)]
+        if len(taken) < len(cases):
+            self.left_out(f"{len(cases) - len(taken)} of {len(cases)} cases",
+                          f"{dos.title} takes one case in {dos.bulk_share} of a bulk run, and those at its edges: "
+                          f"a program run costs it some fifty times what it costs DOSBox")
+        return taken
+
     def left_out(self, what: str, why: str) -> None:
         """Reports cases that did not run here, and why, as a skipped subtest."""
         with self.subTest(what):

@@ -45,6 +45,9 @@ class CommandTails(RobustCase):
         bodies = [plain_body(rng, n) for n in range(80, 130)]
         bodies += [mixed_body(rng) for _ in range(60)]
         bodies += [plain_body(rng, 60) + "\t" + plain_body(rng, 40) + "\t\t" + plain_body(rng, 30)]
+        # The edges: the bodies that make the longest tails DOS or a shell
+        # hands over (21 characters of log= and blanks, and the body).
+        bodies = self.share_of(bodies, lambda body: 100 <= len(body) <= 108)
         b = Batch()
         pairs = []
         for k, body in enumerate(bodies):

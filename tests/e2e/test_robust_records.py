@@ -26,7 +26,9 @@ class GameRecords(RobustCase):
     def test_krt_cfg_of_every_length_after_the_game(self):
         batches = [Batch() for _ in range(2)]
         plan = []
-        for length in AFTER:
+        # The edges: no krt.cfg, none of it, and around its 65 bytes.
+        edge = lambda length: length is None or length == 0 or 63 <= length <= 67
+        for length in self.share_of(AFTER, edge):
             rng = random.Random(1000 + (length or 0))
             for what, typed in TYPED:
                 files = {"KRT.SCO": LIST, "SLOT": record("Slot", score=20) + noise(rng, 10)}
@@ -41,7 +43,7 @@ class GameRecords(RobustCase):
                              "KRTRUN " + model.command_words(words), files, stdin=typed,
                              folder=f"R{len(plan)}")
                 plan.append((files, typed, words, case))
-        for length in range(0, 71):
+        for length in self.share_of(list(range(0, 71)), edge):
             rng = random.Random(2000 + length)
             files = {"KRT.SCO": LIST, "KRT.CFG": noise(rng, 65), "SLOT": noise(rng, length)}
             words = {"score": str(rng.randint(-5, 999))}

@@ -19,10 +19,16 @@ LENGTHS = range(0, 701)
 SESSIONS = 4
 
 
-def build() -> tuple[list[Batch], list[tuple]]:
+def edge(length: int) -> bool:
+    """A length where a whole entry, the list's ten or one read's 580 bytes
+    end or begin."""
+    return length % model.ENTRY in (0, 1, model.ENTRY - 1) or 575 <= length <= 585 or length < 4
+
+
+def build(lengths) -> tuple[list[Batch], list[tuple]]:
     batches = [Batch() for _ in range(SESSIONS)]
     plan = []
-    for length in LENGTHS:
+    for length in lengths:
         rng = random.Random(length)
         data = score_file(rng, length)
         rec = current_record(rng, data)
@@ -38,7 +44,7 @@ def build() -> tuple[list[Batch], list[tuple]]:
 
 class ScoreFilesOfEveryLength(RobustCase):
     def test_both_programs_on_every_length_from_0_to_700(self):
-        batches, plan = build()
+        batches, plan = build(self.share_of(list(LENGTHS), edge))
         seconds = run_all(batches)
         for length, files, viewer, shell in plan:
             with self.subTest(length=length):
