@@ -17,6 +17,7 @@
 #pragma once
 
 #ifdef __ASSEMBLER__
+// clang-format off
 
 // The compiler's preprocessor defines i386, which the assembler would read
 // as a number.
@@ -44,4 +45,5 @@
 // Our code needs no executable stack.
     .section .note.GNU-stack, "", @progbits
 
+// clang-format on
 #endif
