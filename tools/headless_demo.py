@@ -16,8 +16,8 @@ import argparse
 import pathlib
 import sys
 
-from tests.e2e import backends, bench
-from tests.e2e.bench import Scenario, Screen
+import bench
+from bench import Scenario, Screen, backends
 
 # Earlier games, played without a slot name (so always kept), by the stand-in's
 # test words: name, score, medals, country, level.

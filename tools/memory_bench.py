@@ -13,8 +13,8 @@ from __future__ import annotations
 
 import sys
 
-from tests.e2e import backends, bench
-from tests.e2e.bench import DIST, Scenario
+import bench
+from bench import DIST, Scenario, backends
 
 STACK = 4096
 PSP = 256

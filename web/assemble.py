@@ -66,7 +66,7 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     drive = {
         "KRTRUN.EXE": (build / "dist" / "KRTRUN.EXE").read_bytes(),
         "KRTTOP.EXE": (build / "dist" / "KRTTOP.EXE").read_bytes(),
-        "KRT.EXE": (build / "testbin" / "KRT.EXE").read_bytes(),
+        "KRT.EXE": (build / "bench" / "KRT.EXE").read_bytes(),
         # DOS batch files want CR LF.
         "PLAY.BAT": (WEB / "dos" / "PLAY.BAT").read_text().replace("\n", "\r\n").encode("ascii"),
     }

@@ -9,7 +9,7 @@ import struct
 import subprocess
 import unittest
 
-from tests.e2e.bench import BUILD, DIST, symbols
+from bench import BUILD, DIST, symbols
 
 PROGRAMS = {"KRTRUN.EXE": "krtrun.elf", "KRTTOP.EXE": "krttop.elf"}
 

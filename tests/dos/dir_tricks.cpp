@@ -7,7 +7,7 @@
 //   cd=DIR       makes DIR the current directory of its drive (AH=3Bh)
 //   drive=L      makes L the current drive (AH=0Eh)
 // The exit status is the number of words DOS refused.
-#include "extras.h"
+#include "../../bench/dos/extras.h"
 #include "../../runtime/dos/dos.h"
 #include "../../runtime/rt.h"
 

@@ -40,9 +40,9 @@
 //                             failed, AL the answer) instead of "call", or
 //                             "break" (the call Ctrl-C was put in before)
 // The resident part is found through vector 66h, a user vector.
-#include "extras.h"
+#include "../../bench/dos/extras.h"
 #include "../../runtime/rt.h"
-#include "probe.h"
+#include "../../bench/dos/probe.h"
 
 extern "C" const char program_name[] = "SPY21";
 

@@ -5,8 +5,8 @@ from __future__ import annotations
 import concurrent.futures
 import unittest
 
-from . import backends, bench
-from .bench import Result, Scenario
+import bench
+from bench import Result, Scenario, backends
 
 
 class DosTestCase(unittest.TestCase):
@@ -17,7 +17,7 @@ class DosTestCase(unittest.TestCase):
         build() returns a fresh Scenario; check(result) asserts on it. A
         backend that lacks one of needs (see backends.Backend.lacks) is
         skipped, with the reason."""
-        for backend in bench.backends():
+        for backend in bench.backend_names():
             with self.subTest(backend=backend):
                 self.skip_lacking(backend, needs)
                 result = bench.run(build(), backend)
@@ -31,7 +31,7 @@ class DosTestCase(unittest.TestCase):
         (a case's first field unless told). needs as for on_each_backend,
         or a function of the case that gives them: a case a backend lacks
         them for is left out there, with the reason."""
-        for backend in bench.backends():
+        for backend in bench.backend_names():
             needed = needs if callable(needs) else lambda case: needs
             skipped = [case for case in cases if backends.get(backend).missing(*needed(case))]
             for case in skipped:

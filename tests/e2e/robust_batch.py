@@ -17,9 +17,9 @@ import dataclasses
 import time
 import unittest
 
-from . import backends, bench, fat
+import bench
+from bench import Scenario, Screen, backends, cfg_seen, fat
 from . import robust_model as model
-from .bench import Scenario, Screen, cfg_seen
 from .fixtures import record
 
 PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE")

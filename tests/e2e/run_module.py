@@ -8,7 +8,7 @@ from __future__ import annotations
 import sys
 import unittest
 
-from . import backends
+from bench import backends
 
 NOT_RUN = 77
 

@@ -3,10 +3,10 @@ directory of its own, the list on the text screen and in redirected output."""
 
 from __future__ import annotations
 
-from . import bench
+import bench
+from bench import Scenario, Screen
 from . import robust_model as model
 from .base import DosTestCase
-from .bench import Scenario, Screen
 from .robust_model import HEADER, NEW_BEST, ROW_WIDTH
 
 # The keep question as it follows the slot prompt's line on standard output.

@@ -12,7 +12,7 @@ from __future__ import annotations
 import re
 import unittest
 
-from . import fat
+from bench import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record

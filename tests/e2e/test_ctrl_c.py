@@ -13,7 +13,7 @@ from __future__ import annotations
 import re
 import unittest
 
-from . import backends
+from bench import backends
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record

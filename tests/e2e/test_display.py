@@ -6,7 +6,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends
+from bench import backends
 from .base import Scenario
 from .fixtures import entry
 from .robust_model import HEADER, NEW_BEST, ROW_WIDTH, row, shown_rows

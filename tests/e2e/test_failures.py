@@ -5,7 +5,8 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends, bench
+import bench
+from bench import backends
 from .base import Scenario
 from .fixtures import entry, record
 from .shell_runs import KEEP_PROMPT, ShellCase

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 from .base import DosTestCase, Scenario
-from .bench import BUILD
+from bench import BUILD
 
 
 # Generated cases, each of at most 400 bytes of output.

@@ -19,7 +19,8 @@ from __future__ import annotations
 import concurrent.futures
 import unittest
 
-from . import bench, fat
+import bench
+from bench import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record
@@ -106,7 +107,7 @@ class GameEndings(DosTestCase):
         return s.run("KRTTOP > TOP.TXT", "krttop")
 
     def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
-        for name in bench.backends():
+        for name in bench.backend_names():
             cases = [c for c in self.CASES if name in c[2]]
             with concurrent.futures.ThreadPoolExecutor(4) as pool:
                 runs = [pool.submit(bench.run, self.build(words), name) for _what, words, _on in cases]

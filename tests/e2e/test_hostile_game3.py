@@ -17,7 +17,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends, fat
+from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entries, ranked, record

@@ -20,7 +20,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends
+from bench import backends
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record

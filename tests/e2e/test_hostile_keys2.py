@@ -14,7 +14,7 @@ from __future__ import annotations
 import struct
 import unittest
 
-from . import backends
+from bench import backends
 from .base import DosTestCase, Scenario
 from .fixtures import record
 

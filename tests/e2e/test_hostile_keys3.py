@@ -18,7 +18,7 @@ from __future__ import annotations
 import struct
 import unittest
 
-from . import backends
+from bench import backends
 from .base import DosTestCase, Scenario
 from .fixtures import entries, record
 from .test_hostile_keys2 import CTRL_C, ESC, UP, keys

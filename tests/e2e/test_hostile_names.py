@@ -23,7 +23,8 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends, bench, fat
+import bench
+from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record

@@ -14,7 +14,8 @@ from __future__ import annotations
 
 import unittest
 
-from . import bench, fat
+import bench
+from bench import fat
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record
 

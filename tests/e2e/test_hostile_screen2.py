@@ -14,7 +14,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends
+from bench import backends
 from .base import DosTestCase, Scenario
 from .fixtures import entry
 from .robust_model import shown_rows

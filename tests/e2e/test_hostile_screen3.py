@@ -15,7 +15,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends
+from bench import backends
 from . import test_hostile_screen2 as screen2
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record

@@ -6,7 +6,8 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends, bench
+import bench
+from bench import backends
 from .base import DosTestCase, Scenario
 
 GAME_DIR = "C:\\GAME"
@@ -49,7 +50,7 @@ class LongPath(DosTestCase):
                     self.assertEqual(r.status[what], 0)
                     self.assertEqual(r.game_log(f"LOG{k}.TXT")["path"], GAME_DIR + "\\KRT.EXE")
 
-        for backend in bench.backends():
+        for backend in bench.backend_names():
             # A shell that reads shorter batch lines cannot set such a PATH.
             longest = backends.get(backend).longest_batch_line
             paths = [p for p in self.PATHS if longest is None or len("SET PATH=" + p[1]) <= longest]

@@ -12,7 +12,7 @@ import random
 import string
 import unittest
 
-from . import backends
+from bench import backends
 from . import robust_model as model
 from .fixtures import entry
 from .robust_batch import Batch, RobustCase, tally

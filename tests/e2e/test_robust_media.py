@@ -23,7 +23,7 @@ from __future__ import annotations
 import itertools
 import unittest
 
-from . import backends
+from bench import backends
 from . import robust_model as model
 from .fixtures import entry, record
 from .robust_batch import Batch, RobustCase, run_all, tally

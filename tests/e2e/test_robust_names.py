@@ -12,7 +12,7 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends, fat
+from bench import backends, fat
 from . import robust_model as model
 from .fixtures import entry, record
 from .robust_batch import Batch, RobustCase, model_files, run_all, tally

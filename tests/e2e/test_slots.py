@@ -6,7 +6,7 @@ from __future__ import annotations
 import unittest
 
 from .base import Scenario
-from .bench import cfg_seen
+from bench import cfg_seen
 from .fixtures import entries, record
 from .robust_model import RECORD
 from .shell_runs import KEEP_PROMPT, ShellCase

@@ -5,7 +5,8 @@ from __future__ import annotations
 
 import unittest
 
-from . import backends, bench
+import bench
+from bench import backends
 from .base import DosTestCase, Scenario
 from .fixtures import record
 from .robust_model import HEADER, SLOT_PROMPT, after_prompt
@@ -129,7 +130,7 @@ class StartingTheGame(DosTestCase):
         # DOS hands over at most 126 characters, and re-joining never makes
         # them longer here; the cut behind 126 is unit-tested. A shell that
         # hands over fewer gives the longest it takes.
-        for backend in bench.backends():
+        for backend in bench.backend_names():
             longest = backends.get(backend).longest_tail
             words = ["a" * 61, "b" * (longest - 63)]
 
@@ -258,7 +259,7 @@ class OldDos(DosTestCase):
     def test_both_programs_refuse_dos_2(self):
         slot = record("Anna", score=10)
         cfg = record("Bert", score=20)
-        for backend in bench.backends():
+        for backend in bench.backend_names():
             command = backends.get(backend).dos_2_command
             with self.subTest(backend=backend):
                 if command is None:

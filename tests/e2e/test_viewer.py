@@ -6,7 +6,7 @@ from __future__ import annotations
 import random
 import unittest
 
-from . import bench
+import bench
 from .base import Scenario
 from .fixtures import entry
 from .robust_model import HEADER, shown_rows, viewer_title

@@ -18,7 +18,7 @@ import shutil
 import subprocess
 import tempfile
 
-from tests.e2e.bench import BUILD, Screen
+from bench import BUILD, Screen
 
 HERE = pathlib.Path(__file__).resolve().parent
 GAME = HERE / "standin_game.py"

@@ -21,9 +21,9 @@ import tempfile
 import unittest
 import zipfile
 
-from tests.e2e import bench
+import bench
+from bench import Scenario, Screen
 from tests.e2e import robust_model as model
-from tests.e2e.bench import Scenario, Screen
 
 from . import visits_run
 from .visits_run import GAME, NAME_CASES

@@ -12,7 +12,8 @@ import subprocess
 import sys
 import threading
 
-from tests.e2e import bench, engine
+import bench
+from bench import engine
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HERE = pathlib.Path(__file__).resolve().parent
@@ -75,7 +76,7 @@ def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> 
         **{name: str(folder) for name, folder in folders.items()},
         "origin": origin, "web": str(WEB), "game": GAME, "layoutGame": LAYOUT_GAME, "phoneGame": PHONE_GAME,
         "nameCases": [[name, size] for name, size, _ in NAME_CASES],
-        "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.TESTBIN / "SCRDUMP.EXE"),
+        "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.BENCHBIN / "SCRDUMP.EXE"),
         "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
     }
     (top / "job.json").write_text(json.dumps(job))

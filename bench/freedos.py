@@ -23,7 +23,7 @@ import tempfile
 import time
 
 from . import hard_disk
-from .bench import ROOT, TESTBIN, Hang, Scenario, ScreenAction
+from .scenario import BENCHBIN, ROOT, Hang, Scenario, ScreenAction
 from .qemu_monitor import Monitor
 
 FLOPPY_NAME = "freedos-boot-1440k.img"
@@ -115,7 +115,7 @@ def _lay_out(scenario: Scenario, backend, top: pathlib.Path) -> tuple[pathlib.Pa
         (drive / name).replace(images[name])
     ours = [h for h in HELPERS if not (drive / h).exists()]
     for helper in ours:
-        shutil.copyfile(TESTBIN / helper, drive / helper)
+        shutil.copyfile(BENCHBIN / helper, drive / helper)
     hd = top / "HD.IMG"
     hard_disk.make(hd, drive, scenario.readonly)
     return hd, images, ours

@@ -11,7 +11,7 @@ import subprocess
 import sys
 from typing import Callable, TypeVar
 
-from .bench import Hang
+from .scenario import Hang
 
 ENGINE_CRASH = 70
 T = TypeVar("T")

@@ -90,7 +90,7 @@ function finishDrive(ci, folders, readonly) {
 async function main() {
     const job = JSON.parse(fs.readFileSync(process.argv[2], "latin1"));
     const marker = job.marker.toUpperCase();
-    const dist = path.join(__dirname, "..", "..", "node_modules", "emulators", "dist") + "/";
+    const dist = path.join(__dirname, "..", "node_modules", "emulators", "dist") + "/";
     require(dist + "emulators.js");
     const emulators = global.emulators;
     emulators.pathPrefix = dist;

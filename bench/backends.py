@@ -130,7 +130,7 @@ class Backend:
             raise unittest.SkipTest(why)
 
     def render(self, lines) -> list[str]:
-        """Batch lines for this DOS: each Status (bench.py) as it writes one."""
+        """Batch lines for this DOS: each Status (scenario.py) as it writes one."""
         out = []
         for line in lines:
             if isinstance(line, str):
@@ -228,8 +228,8 @@ TABLE = {b.name: b for b in [
 
 
 def _bench():
-    # bench.py reads this table: imported when first needed.
-    return importlib.import_module(".bench", __package__)
+    # scenario.py reads this table: imported when first needed.
+    return importlib.import_module(".scenario", __package__)
 
 
 def get(name: str) -> Backend:
@@ -251,17 +251,3 @@ def only() -> Backend:
     if len(picked) != 1:
         raise unittest.SkipTest("bulk runs take one backend at a time: set KRT_BACKENDS to one")
     return picked[0]
-
-
-if __name__ == "__main__":
-    import sys
-
-    if sys.argv[1:] == ["--missing"]:
-        # For script/test: each backend that cannot run here, and why.
-        for backend in TABLE.values():
-            why = backend.module().missing()
-            if why:
-                print(f"{backend.title} will not run (its e2e_{backend.name}_ entries: not run): {why}")
-    else:
-        # For the build: the names of every backend, one CTest entry each.
-        print(";".join(TABLE))

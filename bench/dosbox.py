@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import tempfile
 
-from .bench import Hang, Scenario, host_path
+from .scenario import Hang, Scenario, host_path
 
 NOBODY = 65534
 

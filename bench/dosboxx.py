@@ -16,7 +16,7 @@ import shutil
 import tempfile
 
 from . import engine
-from .bench import ROOT, Scenario
+from .scenario import ROOT, Scenario
 
 RUNNER = pathlib.Path(__file__).with_name("dosboxx_run.js")
 LIBRARY = ROOT / "node_modules" / "emulators" / "dist"

@@ -1,4 +1,4 @@
-"""The end-to-end test bench: scenarios run the real DOS programs.
+"""Scenarios that run the real DOS programs.
 
 A Scenario lists the files a run starts with, the batch lines it runs and
 what to read back; a backend (see backends.py) runs it headless under a time
@@ -18,15 +18,18 @@ import subprocess
 from . import backends as _backends
 from . import fat
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+ROOT = pathlib.Path(__file__).resolve().parents[1]
 BUILD = pathlib.Path(os.environ.get("KRT_BUILD", ROOT / "build"))
 DIST = BUILD / "dist"
+# The bench's own DOS programs (bench/dos), and the tests' (tests/dos).
+BENCHBIN = BUILD / "bench"
 TESTBIN = BUILD / "testbin"
 
 
 def program(name: str) -> bytes | None:
-    """A program as built: one of ours (DIST) or a bench helper (TESTBIN)."""
-    for folder in (DIST, TESTBIN):
+    """A program as built: one of ours (DIST), the bench's (BENCHBIN) or a
+    test's (TESTBIN)."""
+    for folder in (DIST, BENCHBIN, TESTBIN):
         path = folder / name
         if path.exists():
             return path.read_bytes()
@@ -330,7 +333,7 @@ class Scenario:
         return Result(files, status, screens, backend)
 
 
-def backends() -> list[str]:
+def backend_names() -> list[str]:
     """The names of the backends to run on (KRT_BACKENDS, see backends.chosen)."""
     return [b.name for b in _backends.chosen()]
 
