@@ -235,6 +235,11 @@ class WebPageTest(unittest.TestCase):
             files.pop("LIST.SCR")  # the test's screen dump, made after every run
         self.assertEqual(after, before)
 
+    def test_keys_rolled_over_and_held_type_what_they_say(self):
+        for case in self.layouts["keyCases"]:
+            with self.subTest(case["name"]):
+                self.assertRegex(case["got"], f"^(?:{case['line']})$")
+
     def test_the_screen_says_when_it_has_not_the_keys(self):
         self.assertEqual(self.layouts["away"], {"active": "", "hint": True})
         self.assertEqual(self.layouts["back"], {"active": "screen", "hint": False})

@@ -1,10 +1,12 @@
 // A visitor with a German keyboard and a big window, in a browser of its
 // own: the slot's name typed before DOS is ready, a whole game typed on
 // that layout (y and z trade places there, = is Shift and 0), kept with
-// its y; then Caps Lock, the browser's shortcuts, Ctrl-C, the screen
-// without the focus, a 1920x1080 window and fullscreen.
+// its y; then Caps Lock, the browser's shortcuts, Ctrl-C, keys rolled
+// over and held (key_cases.js), the screen without the focus, a 1920x1080
+// window and fullscreen.
 "use strict";
 
+const { typeKeyCases } = require("./key_cases");
 const { keptFiles, pageState, shows, waitFor } = require("./page_read");
 const { combo, type, typeCapsLock, typeGerman } = require("./typing");
 const { playGame, visit } = require("./visit_setup");
@@ -54,6 +56,8 @@ async function layoutVisit(job, font) {
             (seen) => seen.status.saves >= 2 && shows("Press a key to fly again.")(seen));
         const keysSeen = await page.evaluate(() => window.keysSeen);
         const afterBreak = await keptFiles(page);
+        await typeGerman(page, " ");
+        const keyCases = await typeKeyCases(page, font);
 
         // A click elsewhere takes the keys from the screen, which says so;
         // Tab brings them back.
@@ -80,7 +84,7 @@ async function layoutVisit(job, font) {
         };
         await page.evaluate(() => document.exitFullscreen());
         return {
-            early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak,
+            early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak, keyCases,
             away, back, big, full,
         };
     });
