@@ -211,7 +211,7 @@ class WebPageTest(unittest.TestCase):
 
     def test_a_german_keyboard_types_what_its_keys_say(self):
         layouts = self.layouts
-        self.assertEqual(layouts["early"], "loading", "the slot's name was not typed before DOS was ready")
+        self.assertEqual(layouts["early"], "loading", "the game was not typed before DOS was ready")
         self.assertEqual(layouts["kept"]["saves"], 1, "the game was not kept by y, the key at KeyZ")
         files = decoded(layouts["files"])
         self.assertEqual(len(files["ZOEY"]), 65)

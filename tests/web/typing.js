@@ -58,15 +58,17 @@ function germanKey(ch) {
     throw new Error(`no German key for ${JSON.stringify(ch)}`);
 }
 
-async function typeGerman(page, text) {
+// With shiftRepeats, each Shift is held long enough for the browser to
+// repeat it that many times before the key it shifts.
+async function typeGerman(page, text, { shiftRepeats = 0 } = {}) {
     const cdp = await page.createCDPSession();
     try {
         for (const ch of text) {
             const k = germanKey(ch);
             const modifiers = k.shift ? 8 : 0;
             const shift = { key: "Shift", code: "ShiftLeft", windowsVirtualKeyCode: 16 };
-            if (k.shift)
-                await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", modifiers, ...shift });
+            for (let n = 0; k.shift && n <= shiftRepeats; ++n)
+                await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", modifiers, autoRepeat: n > 0, ...shift });
             const event = { key: k.key, code: k.code, windowsVirtualKeyCode: k.vk, modifiers };
             await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text: k.text, unmodifiedText: k.text, ...event });
             await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...event });

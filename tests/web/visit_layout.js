@@ -1,7 +1,6 @@
 // A visitor with a German keyboard and a big window, in a browser of its
-// own: the slot's name typed before DOS is ready, a whole game typed on
-// that layout (y and z trade places there, = is Shift and 0), kept with
-// its y; then Caps Lock, the browser's shortcuts, Ctrl-C, keys rolled
+// own: a whole game typed on that layout before DOS is ready (y and z
+// trade places there, = is Shift and 0), kept with its y; then Caps Lock, the browser's shortcuts, Ctrl-C, keys rolled
 // over and held (key_cases.js), the screen without the focus, a 1920x1080
 // window and fullscreen.
 "use strict";
@@ -9,7 +8,7 @@
 const { typeKeyCases } = require("./key_cases");
 const { keptFiles, pageState, shows, waitFor } = require("./page_read");
 const { combo, type, typeCapsLock, typeGerman } = require("./typing");
-const { playGame, visit } = require("./visit_setup");
+const { visit } = require("./visit_setup");
 
 // Records, at the window, each key event that reaches it after the page's
 // own handlers: its key and whether the page kept the browser from acting.
@@ -31,11 +30,13 @@ const frame = () => new Promise((resolve) => setTimeout(resolve, 300));
 
 async function layoutVisit(job, font) {
     const g = job.layoutGame;
-    return visit(job, job.layouts, async (page) => {
-        // At once: DOS is still starting.
+    return visit(job, job.layouts, async (page, dialogs, startEngine) => {
+        // The whole game typed while DOS starts (the engine held back), each
+        // Shift held till it repeats many times.
         const early = await pageState(page);
-        await typeGerman(page, g.slot + "\n");
-        await playGame(page, font, g, { typer: typeGerman, slotTyped: true });
+        await typeGerman(page, `${g.slot}\n${g.pilot}\n${g.theatre}${g.level}${g.moves} ${g.answer}`,
+                         { shiftRepeats: 300 });
+        startEngine();
         const kept = await waitFor(page, font, "the game kept",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
         const files = await keptFiles(page);
@@ -87,7 +88,7 @@ async function layoutVisit(job, font) {
             early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak, keyCases,
             away, back, big, full,
         };
-    });
+    }, undefined, { holdEngine: true });
 }
 
 module.exports = { layoutVisit };
