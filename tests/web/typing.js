@@ -103,8 +103,10 @@ async function typeCapsLock(page, text) {
 // A soft keyboard, into the field that has the focus. Each step is a word
 // composed letter by letter and committed (text), a letter composed and
 // taken back before the commit (fix: [typo, word]: the typo's last letter
-// is deleted in the composition, then the word committed), or a Backspace
-// outside any composition ("\b"). "\n" commits a line break, as Enter does.
+// is deleted in the composition, then the word committed), compositions
+// as given, then a commit ({ compose: [text, ...], commit }), or a
+// Backspace outside any composition ("\b"). "\n" commits a line break, as
+// Enter does.
 async function typeOnPhone(page, steps) {
     const cdp = await page.createCDPSession();
     const compose = (text) => cdp.send("Input.imeSetComposition",
@@ -113,6 +115,10 @@ async function typeOnPhone(page, steps) {
         for (const step of steps) {
             if (step === "\b") {
                 await page.evaluate(() => document.execCommand("delete"));
+            } else if (step.compose) {
+                for (const text of step.compose)
+                    await compose(text);
+                await cdp.send("Input.insertText", { text: step.commit });
             } else if (Array.isArray(step)) {
                 const [typo, word] = step;
                 for (let n = 1; n <= typo.length; ++n)

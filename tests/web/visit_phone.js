@@ -26,8 +26,11 @@ async function phoneVisit(job, font) {
         await page.tap("#screen");
         const focused = await page.evaluate(() => document.activeElement.id);
         // The slot's name: a typo taken back inside the word, a letter too
-        // many deleted after it.
-        await typeOnPhone(page, [[g.slotTypo, g.slot], "s", "\b", "\n"]);
+        // many deleted after it; then a word whose é (no US key types it) is
+        // corrected to e while composed, deleted again, and an emoji changed
+        // while composed: what was left out is not taken back from DOS.
+        await typeOnPhone(page, [[g.slotTypo, g.slot], "s", "\b", { compose: ["\u00e9", "\u00e9t", "et"], commit: "et" },
+                                 "\b", "\b", { compose: ["\u{1f600}", "\u{1f603}"], commit: "\u{1f603}" }, "\n"]);
         const phoneTyper = (p, text) => typeOnPhone(p, [text]);
         await playGame(page, font, g, { typer: phoneTyper, slotTyped: true });
         const end = await waitFor(page, font, "the game of no points kept",

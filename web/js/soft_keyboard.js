@@ -36,13 +36,21 @@ export function attachSoftKeyboard(field, screen, send) {
     }
     empty();
 
+    // Characters, not UTF-16 units: an emoji is one, and is left out whole.
+    // Only what went to DOS is taken back there: the mark (the Backspace of
+    // an empty field) and characters a US key types. A line break cannot
+    // be taken back: DOS has had its Enter.
+    const wentToDos = (ch) => ch === MARK || BY_CHARACTER.has(ch);
     field.addEventListener("input", (event) => {
-        const now = field.value;
+        const was = [...before];
+        const now = [...field.value];
         let same = 0;
-        while (same < before.length && same < now.length && before[same] === now[same])
+        while (same < was.length && same < now.length && was[same] === now[same])
             ++same;
-        for (let i = same; i < before.length; ++i)
-            tap(BACKSPACE);
+        for (const ch of was.slice(same)) {
+            if (wentToDos(ch))
+                tap(BACKSPACE);
+        }
         for (const ch of now.slice(same)) {
             if (ch === "\n" || ch === "\r") {
                 tap(ENTER);
@@ -52,7 +60,7 @@ export function attachSoftKeyboard(field, screen, send) {
                     tap(us.key, us.shift);
             }
         }
-        before = now;
+        before = field.value;
         // A word still being composed is left alone until it is done.
         if (!event.isComposing)
             empty();
