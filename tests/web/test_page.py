@@ -26,7 +26,7 @@ from tests.e2e import robust_model as model
 from tests.e2e.bench import Scenario, Screen
 
 from . import visits_run
-from .visits_run import GAME, NAME_CASES
+from .visits_run import DENSE_SCREENS, GAME, NAME_CASES
 
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
 NEW_ROW = model.row(1, "Maverick", "Vietnam", "Medium", 1200)
@@ -253,18 +253,32 @@ class WebPageTest(unittest.TestCase):
         self.assertGreaterEqual(full["screen"]["width"], 1280)
         self.assertEqual(full["screen"]["width"] % 640, 0)
 
+    def test_on_dense_displays_each_dos_pixel_is_whole_display_pixels(self):
+        cases = [(f"{w}x{h} at {ratio}", least, seen) for (w, h, ratio, least), seen
+                 in zip(DENSE_SCREENS, self.layouts["dense"], strict=True)]
+        cases.append(("fullscreen at 1.25", 2, self.layouts["denseFull"]["screen"]))
+        for name, least, seen in cases:
+            with self.subTest(name):
+                for size, dos in ((seen["width"], 640), (seen["height"], 400)):
+                    pixels = size * seen["ratio"] / dos
+                    self.assertAlmostEqual(pixels, round(pixels), places=2)
+                    self.assertGreaterEqual(round(pixels), least)
+
     def test_a_phone_types_through_its_soft_keyboard(self):
         phone = self.phone
         self.assertEqual(phone["focused"], "soft-keys")
-        # The keys' help follows the screen within the phone's window.
-        placed = phone["placed"]
-        self.assertLess(placed["screenBottom"], placed["helpTop"])
-        self.assertLess(placed["helpTop"], placed["height"])
         files = decoded(phone["files"])
         # The slot's name as corrected, the pilot's as composed word by word.
         self.assertEqual(len(files["PHONE"]), 65)
         self.assertEqual(files["KRT.CFG"][12:21], b"Maverick\0")
         self.assertIn("Save this game (y/n): y", phone["lines"])
+
+    def test_on_a_phone_either_way_up_the_keys_help_follows_the_screen_in_the_window(self):
+        for placed in (self.phone["placed"], *self.phone["turned"]):
+            with self.subTest(f"{placed['width']}x{placed['height']}"):
+                self.assertTrue(placed["screenBottom"] <= placed["helpTop"]
+                                or placed["screenRight"] <= placed["helpLeft"], placed)
+                self.assertLess(placed["helpTop"], placed["height"])
 
     def test_a_game_of_no_points_kept_leaves_no_list_yet(self):
         self.assertIn("Sortie: 0 points.", "\n".join(self.phone["lines"]))

@@ -1,8 +1,8 @@
 // A visitor with a German keyboard and a big window, in a browser of its
 // own: a whole game typed on that layout before DOS is ready (y and z
 // trade places there, = is Shift and 0), kept with its y; then Caps Lock, the browser's shortcuts, Ctrl-C, keys rolled
-// over and held (key_cases.js), the screen without the focus, a 1920x1080
-// window and fullscreen.
+// over and held (key_cases.js), the screen without the focus, windows on
+// dense displays, a 1920x1080 window and fullscreen.
 "use strict";
 
 const { typeKeyCases } = require("./key_cases");
@@ -67,26 +67,41 @@ async function layoutVisit(job, font) {
         await page.keyboard.press("Tab");
         const back = { active: await page.evaluate(() => document.activeElement.id), hint: await hint(page, false) };
 
-        // A big window, then fullscreen.
-        await page.setViewport({ width: 1920, height: 1080 });
-        await frame();
+        // Windows on displays of more than one pixel to the CSS pixel (or
+        // zoomed), then a big window, then fullscreen on both.
         const screenRect = () => page.$eval("#screen", (c) => {
             const r = c.getBoundingClientRect();
-            return { width: r.width, height: r.height, bottom: r.bottom };
+            return { width: r.width, height: r.height, bottom: r.bottom, ratio: window.devicePixelRatio };
         });
-        const big = { screen: await screenRect(), layout: await page.$eval("main", (m) => m.dataset.layout) };
-        await page.click("#fullscreen");
-        await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
-        await frame();
-        const full = {
-            element: await page.evaluate(() => document.fullscreenElement.id),
-            active: await page.evaluate(() => document.activeElement.id),
-            screen: await screenRect(),
+        const fullscreen = async () => {
+            await page.click("#fullscreen");
+            await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+            await frame();
+            const seen = {
+                element: await page.evaluate(() => document.fullscreenElement.id),
+                active: await page.evaluate(() => document.activeElement.id),
+                screen: await screenRect(),
+            };
+            await page.evaluate(() => document.exitFullscreen());
+            await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
+            return seen;
         };
-        await page.evaluate(() => document.exitFullscreen());
+        const dense = [];
+        for (const [width, height, deviceScaleFactor] of job.denseScreens) {
+            await page.setViewport({ width, height, deviceScaleFactor });
+            await frame();
+            dense.push(await screenRect());
+        }
+        await page.setViewport({ width: 1536, height: 864, deviceScaleFactor: 1.25 });
+        await frame();
+        const denseFull = await fullscreen();
+        await page.setViewport({ width: 1920, height: 1080 });
+        await frame();
+        const big = { screen: await screenRect(), layout: await page.$eval("main", (m) => m.dataset.layout) };
+        const full = await fullscreen();
         return {
             early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak, keyCases,
-            away, back, big, full,
+            away, back, dense, denseFull, big, full,
         };
     }, undefined, { holdEngine: true });
 }

@@ -2,7 +2,7 @@
 // own: a tap on the screen brings up the keyboard, and a whole game is
 // typed there as a soft keyboard types (words composed and corrected, a
 // Backspace, Enter). Three wrong moves make a game of no points: kept, it
-// leaves an empty list.
+// leaves an empty list. Last, the phone is turned, and made smaller.
 "use strict";
 
 const { keptFiles, pageState, shows, waitFor } = require("./page_read");
@@ -11,11 +11,15 @@ const { playGame, visit } = require("./visit_setup");
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// The phone turned, and a smaller phone.
+const OTHER_SCREENS = [{ width: 844, height: 390 }, { width: 320, height: 568 }];
+
 // Where the keys' help stands, against the screen and the window.
 function layout() {
-    const top = (id) => document.getElementById(id).getBoundingClientRect().top;
-    return { screenBottom: document.getElementById("screen").getBoundingClientRect().bottom,
-             helpTop: top("keys"), height: window.innerHeight };
+    const screen = document.getElementById("screen").getBoundingClientRect();
+    const help = document.getElementById("keys").getBoundingClientRect();
+    return { screenBottom: screen.bottom, screenRight: screen.right, helpTop: help.top, helpLeft: help.left,
+             width: window.innerWidth, height: window.innerHeight };
 }
 
 async function phoneVisit(job, font) {
@@ -35,7 +39,14 @@ async function phoneVisit(job, font) {
         await playGame(page, font, g, { typer: phoneTyper, slotTyped: true });
         const end = await waitFor(page, font, "the game of no points kept",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
-        return { placed, focused, status: (await pageState(page)), lines: end.lines, files: await keptFiles(page) };
+        const status = await pageState(page);
+        const turned = [];
+        for (const size of OTHER_SCREENS) {
+            await page.setViewport({ ...PHONE, ...size, isLandscape: size.width > size.height });
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            turned.push(await page.evaluate(layout));
+        }
+        return { placed, turned, focused, status, lines: end.lines, files: await keptFiles(page) };
     }, (page) => page.setViewport(PHONE));
 }
 
