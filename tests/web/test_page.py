@@ -165,6 +165,22 @@ class WebPageTest(unittest.TestCase):
                 else:
                     self.assertIsInstance(why, str)
 
+    def test_hostile_choices_are_judged_without_the_page_standing_still(self):
+        # (the choice, the files loaded, or None and what the refusal says)
+        for what, loaded, told in (("pkList", ["KRT.SCO"], []), ("pkSlot", ["PKSLOT"], []),
+                                   ("zip64", ["ANNA", "KRT.SCO"], []), ("bomb", None, ["BOMB.ZIP"]),
+                                   ("bombOfMany", None, ["MANY.ZIP"]),
+                                   ("manyRefused", None, ["S0 in SHORT.ZIP is no save slot", "296 more"])):
+            with self.subTest(what):
+                found = self.second["hostile"][what]
+                self.assertEqual(found["loaded"], loaded, found["refused"])
+                if loaded is None:
+                    text = "; ".join(found["refused"])
+                    for words in told:
+                        self.assertIn(words, text[:1000])
+                    self.assertLess(len(text), 1000, "the refusal names every file")
+                self.assertLess(found["stall"], 1000, "the page stood still while it read the choice")
+
     def test_an_engine_crash_is_told_and_start_again_recovers(self):
         self.assertEqual(self.second["crash"]["state"], "crashed")
         self.assertIn("stopped unexpectedly", self.second["crash"]["text"])
