@@ -329,6 +329,10 @@ class ServerTest(unittest.TestCase):
                     ("/", "gzip", True, "index.html"),
                     ("/js/main.js", "deflate, gzip;q=0.5", True, "js/main.js"),
                     ("/js/main.js", "gzip;q=0, br", False, "js/main.js"),
+                    # gzip named outweighs *, wherever each stands.
+                    ("/js/main.js", "*;q=0, gzip", True, "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, *", False, "js/main.js"),
+                    ("/js/main.js", "br, *", True, "js/main.js"),
                     ("/js/main.js", None, False, "js/main.js"),
                     ("/" + archive, "gzip", False, archive)):
                 with self.subTest(path=path, accepts=accepts):
