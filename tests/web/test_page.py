@@ -289,6 +289,14 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(files["KRT.CFG"][12:21], b"Maverick\0")
         self.assertIn("Save this game (y/n): y", phone["lines"])
 
+    def test_a_keyboard_plugged_into_the_phone_sends_ctrl_c_to_dos(self):
+        self.assertIn("Enter save filename (your name): ab\u00b7", self.phone["plugged"])
+        self.assertFalse(any("New pilot." in line for line in self.phone["plugged"]))
+        before, after = decoded(self.phone["files"]), decoded(self.phone["pluggedFiles"])
+        for files in (before, after):
+            files.pop("LIST.SCR")  # the test's screen dump, made after every run
+        self.assertEqual(after, before)
+
     def test_on_a_phone_either_way_up_the_keys_help_follows_the_screen_in_the_window(self):
         for placed in (self.phone["placed"], *self.phone["turned"]):
             with self.subTest(f"{placed['width']}x{placed['height']}"):

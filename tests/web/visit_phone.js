@@ -2,11 +2,12 @@
 // own: a tap on the screen brings up the keyboard, and a whole game is
 // typed there as a soft keyboard types (words composed and corrected, a
 // Backspace, Enter). Three wrong moves make a game of no points: kept, it
-// leaves an empty list. Last, the phone is turned, and made smaller.
+// leaves an empty list. Then a keyboard plugged into the phone types
+// Ctrl-C; last, the phone is turned, and made smaller.
 "use strict";
 
 const { keptFiles, pageState, shows, waitFor } = require("./page_read");
-const { typeOnPhone } = require("./typing");
+const { combo, type, typeOnPhone } = require("./typing");
 const { playGame, visit } = require("./visit_setup");
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -40,13 +41,25 @@ async function phoneVisit(job, font) {
         const end = await waitFor(page, font, "the game of no points kept",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
         const status = await pageState(page);
+
+        // A keyboard plugged into the phone, typing into the same field:
+        // letters, and Ctrl-C, which ends KRTRUN at the Enter, nothing kept.
+        await typeOnPhone(page, [" "]);
+        await waitFor(page, font, "the slot prompt again", shows("Enter save filename"));
+        await type(page, "ab");
+        await combo(page, ["Control"], "KeyC");
+        await type(page, "\n");
+        const plugged = await waitFor(page, font, "KRTRUN to end by the plugged keyboard's Ctrl-C",
+            (seen) => seen.status.saves >= 2 && shows("Press a key to fly again.")(seen));
+
         const turned = [];
         for (const size of OTHER_SCREENS) {
             await page.setViewport({ ...PHONE, ...size, isLandscape: size.width > size.height });
             await new Promise((resolve) => setTimeout(resolve, 300));
             turned.push(await page.evaluate(layout));
         }
-        return { placed, turned, focused, status, lines: end.lines, files: await keptFiles(page) };
+        return { placed, turned, focused, status, lines: end.lines, files: await keptFiles(page),
+                 plugged: plugged.lines, pluggedFiles: await keptFiles(page) };
     }, (page) => page.setViewport(PHONE));
 }
 

@@ -20,7 +20,7 @@ const BROWSER_CTRL_CODES = new Set(["Equal", "Minus", "Digit0", "NumpadAdd", "Nu
                                     "PageUp", "PageDown", "Tab"]);
 const BROWSER_CTRL_SHIFT_KEYS = new Set(["i", "j"]);
 
-function browserKeeps(event) {
+export function browserKeeps(event) {
     if (event.metaKey || BROWSER_CODES.has(event.code))
         return true;
     if (!event.ctrlKey || event.altKey)
