@@ -13,6 +13,7 @@ const fflate = () => import(new URL("../lib/fflate.js", import.meta.url).href);
 const PageWorker = window.Worker;
 // Pilots unpack in milliseconds; a zip that takes this long is a bomb.
 const UNPACK_MS = 3000;
+const START_MS = 30000;
 
 // Why a zip is refused, read after its name: "PILOTS.ZIP is a damaged zip".
 export class RefusedZip extends Error {}
@@ -78,31 +79,36 @@ function checksums(zip) {
     return sums;
 }
 
-// What unzip_worker.js finds in zip, or a refusal once it has taken
-// UNPACK_MS.
+// What unzip_worker.js finds in zip, or a refusal once unpacking has
+// taken UNPACK_MS (counted from when the worker is ready: a busy machine
+// may take long to start it).
 function unpackApart(zip) {
     return new Promise((resolve, reject) => {
         const worker = new PageWorker(new URL("./unzip_worker.js", import.meta.url), { type: "module" });
+        let timer = setTimeout(() => fail(new Error(`the zip's worker did not start within ${START_MS / 1000} s`)),
+                               START_MS);
         const done = () => {
             clearTimeout(timer);
             worker.terminate();
         };
-        const timer = setTimeout(() => {
+        const fail = (error) => {
             done();
-            reject(new RefusedZip(`takes longer than ${UNPACK_MS / 1000} s to unpack, as no zip of pilots does`));
-        }, UNPACK_MS);
+            reject(error);
+        };
         worker.onmessage = ({ data }) => {
-            done();
-            if (data.error !== undefined)
-                reject(damaged(data.error));
-            else
+            if (data.ready) {
+                clearTimeout(timer);
+                timer = setTimeout(() => fail(new RefusedZip(
+                    `takes longer than ${UNPACK_MS / 1000} s to unpack, as no zip of pilots does`)), UNPACK_MS);
+                worker.postMessage({ zip, most: MOST_BYTES, total: MOST_LOAD_BYTES });
+            } else if (data.error !== undefined) {
+                fail(damaged(data.error));
+            } else {
+                done();
                 resolve(data);
+            }
         };
-        worker.onerror = (event) => {
-            done();
-            reject(new Error(event.message || "the zip's worker failed"));
-        };
-        worker.postMessage({ zip, most: MOST_BYTES, total: MOST_LOAD_BYTES });
+        worker.onerror = (event) => fail(new Error(event.message || "the zip's worker failed"));
     });
 }
 
