@@ -6,7 +6,7 @@ archive to download.
     python3 web/assemble.py BUILD
 
 BUILD/web then holds:
-    index.html page.css js/*.js   the page
+    index.html page.css js/*.js   the page (js/unzip_worker.js after fflate's module)
     dosbox.conf                   the machine and its autoexec
     drive/ drive.json             what goes on C:, and the list of it
     engine/                       emulators.js, wdosbox.js, wdosbox.wasm, LICENSE.txt
@@ -54,6 +54,9 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     shutil.copyfile(WEB / "page.css", out / "page.css")
     for script in sorted((WEB / "js").glob("*.js")):
         shutil.copyfile(script, out / "js" / script.name)
+    # The unpacking worker in one piece: fflate's module, then ours.
+    worker = out / "js" / "unzip_worker.js"
+    worker.write_text((ZIP_LIBRARY / "esm" / "browser.js").read_text() + "\n" + worker.read_text())
 
     for name in ENGINE_FILES:
         shutil.copyfile(ENGINE / "dist" / name, out / "engine" / name)

@@ -53,12 +53,11 @@ def gzipped(path: str, mtime_ns: int, size: int) -> bytes:
 
 
 def accepts_gzip(header: str | None) -> bool:
-    """Whether an Accept-Encoding header takes gzip (or any coding) at a
-    quality above 0."""
+    """Whether an Accept-Encoding header takes gzip at a quality above 0:
+    gzip's own quality where it is named, else that of * (any coding)."""
+    qualities = {}
     for item in (header or "").split(","):
         coding, _, params = item.strip().partition(";")
-        if coding.strip().lower() not in ("gzip", "*"):
-            continue
         quality = 1.0
         for param in params.split(";"):
             name, _, value = param.strip().partition("=")
@@ -67,8 +66,8 @@ def accepts_gzip(header: str | None) -> bool:
                     quality = float(value)
                 except ValueError:
                     quality = 0.0
-        return quality > 0
-    return False
+        qualities.setdefault(coding.strip().lower(), quality)
+    return qualities.get("gzip", qualities.get("*", 0.0)) > 0
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):

@@ -26,7 +26,7 @@ from bench import Scenario, Screen
 from tests.e2e import robust_model as model
 
 from . import visits_run
-from .visits_run import GAME, NAME_CASES
+from .visits_run import DENSE_SCREENS, GAME, NAME_CASES
 
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
 NEW_ROW = model.row(1, "Maverick", "Vietnam", "Medium", 1200)
@@ -165,6 +165,22 @@ class WebPageTest(unittest.TestCase):
                 else:
                     self.assertIsInstance(why, str)
 
+    def test_hostile_choices_are_judged_without_the_page_standing_still(self):
+        # (the choice, the files loaded, or None and what the refusal says)
+        for what, loaded, told in (("pkList", ["KRT.SCO"], []), ("pkSlot", ["PKSLOT"], []),
+                                   ("zip64", ["ANNA", "KRT.SCO"], []), ("bomb", None, ["BOMB.ZIP"]),
+                                   ("bombOfMany", None, ["MANY.ZIP"]),
+                                   ("manyRefused", None, ["S0 in SHORT.ZIP is no save slot", "296 more"])):
+            with self.subTest(what):
+                found = self.second["hostile"][what]
+                self.assertEqual(found["loaded"], loaded, found["refused"])
+                if loaded is None:
+                    text = "; ".join(found["refused"])
+                    for words in told:
+                        self.assertIn(words, text[:1000])
+                    self.assertLess(len(text), 1000, "the refusal names every file")
+                self.assertLess(found["stall"], 1000, "the page stood still while it read the choice")
+
     def test_an_engine_crash_is_told_and_start_again_recovers(self):
         self.assertEqual(self.second["crash"]["state"], "crashed")
         self.assertIn("stopped unexpectedly", self.second["crash"]["text"])
@@ -211,7 +227,7 @@ class WebPageTest(unittest.TestCase):
 
     def test_a_german_keyboard_types_what_its_keys_say(self):
         layouts = self.layouts
-        self.assertEqual(layouts["early"], "loading", "the slot's name was not typed before DOS was ready")
+        self.assertEqual(layouts["early"], "loading", "the game was not typed before DOS was ready")
         self.assertEqual(layouts["kept"]["saves"], 1, "the game was not kept by y, the key at KeyZ")
         files = decoded(layouts["files"])
         self.assertEqual(len(files["ZOEY"]), 65)
@@ -235,6 +251,11 @@ class WebPageTest(unittest.TestCase):
             files.pop("LIST.SCR")  # the test's screen dump, made after every run
         self.assertEqual(after, before)
 
+    def test_keys_rolled_over_and_held_type_what_they_say(self):
+        for case in self.layouts["keyCases"]:
+            with self.subTest(case["name"]):
+                self.assertRegex(case["got"], f"^(?:{case['line']})$")
+
     def test_the_screen_says_when_it_has_not_the_keys(self):
         self.assertEqual(self.layouts["away"], {"active": "", "hint": True})
         self.assertEqual(self.layouts["back"], {"active": "screen", "hint": False})
@@ -248,18 +269,40 @@ class WebPageTest(unittest.TestCase):
         self.assertGreaterEqual(full["screen"]["width"], 1280)
         self.assertEqual(full["screen"]["width"] % 640, 0)
 
+    def test_on_dense_displays_each_dos_pixel_is_whole_display_pixels(self):
+        cases = [(f"{w}x{h} at {ratio}", least, seen) for (w, h, ratio, least), seen
+                 in zip(DENSE_SCREENS, self.layouts["dense"], strict=True)]
+        cases.append(("fullscreen at 1.25", 2, self.layouts["denseFull"]["screen"]))
+        for name, least, seen in cases:
+            with self.subTest(name):
+                for size, dos in ((seen["width"], 640), (seen["height"], 400)):
+                    pixels = size * seen["ratio"] / dos
+                    self.assertAlmostEqual(pixels, round(pixels), places=2)
+                    self.assertGreaterEqual(round(pixels), least)
+
     def test_a_phone_types_through_its_soft_keyboard(self):
         phone = self.phone
         self.assertEqual(phone["focused"], "soft-keys")
-        # The keys' help follows the screen within the phone's window.
-        placed = phone["placed"]
-        self.assertLess(placed["screenBottom"], placed["helpTop"])
-        self.assertLess(placed["helpTop"], placed["height"])
         files = decoded(phone["files"])
         # The slot's name as corrected, the pilot's as composed word by word.
         self.assertEqual(len(files["PHONE"]), 65)
         self.assertEqual(files["KRT.CFG"][12:21], b"Maverick\0")
         self.assertIn("Save this game (y/n): y", phone["lines"])
+
+    def test_a_keyboard_plugged_into_the_phone_sends_ctrl_c_to_dos(self):
+        self.assertIn("Enter save filename (your name): ab\u00b7", self.phone["plugged"])
+        self.assertFalse(any("New pilot." in line for line in self.phone["plugged"]))
+        before, after = decoded(self.phone["files"]), decoded(self.phone["pluggedFiles"])
+        for files in (before, after):
+            files.pop("LIST.SCR")  # the test's screen dump, made after every run
+        self.assertEqual(after, before)
+
+    def test_on_a_phone_either_way_up_the_keys_help_follows_the_screen_in_the_window(self):
+        for placed in (self.phone["placed"], *self.phone["turned"]):
+            with self.subTest(f"{placed['width']}x{placed['height']}"):
+                self.assertTrue(placed["screenBottom"] <= placed["helpTop"]
+                                or placed["screenRight"] <= placed["helpLeft"], placed)
+                self.assertLess(placed["helpTop"], placed["height"])
 
     def test_a_game_of_no_points_kept_leaves_no_list_yet(self):
         self.assertIn("Sortie: 0 points.", "\n".join(self.phone["lines"]))
@@ -294,6 +337,10 @@ class ServerTest(unittest.TestCase):
                     ("/", "gzip", True, "index.html"),
                     ("/js/main.js", "deflate, gzip;q=0.5", True, "js/main.js"),
                     ("/js/main.js", "gzip;q=0, br", False, "js/main.js"),
+                    # gzip named outweighs *, wherever each stands.
+                    ("/js/main.js", "*;q=0, gzip", True, "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, *", False, "js/main.js"),
+                    ("/js/main.js", "br, *", True, "js/main.js"),
                     ("/js/main.js", None, False, "js/main.js"),
                     ("/" + archive, "gzip", False, archive)):
                 with self.subTest(path=path, accepts=accepts):

@@ -58,15 +58,17 @@ function germanKey(ch) {
     throw new Error(`no German key for ${JSON.stringify(ch)}`);
 }
 
-async function typeGerman(page, text) {
+// With shiftRepeats, each Shift is held long enough for the browser to
+// repeat it that many times before the key it shifts.
+async function typeGerman(page, text, { shiftRepeats = 0 } = {}) {
     const cdp = await page.createCDPSession();
     try {
         for (const ch of text) {
             const k = germanKey(ch);
             const modifiers = k.shift ? 8 : 0;
             const shift = { key: "Shift", code: "ShiftLeft", windowsVirtualKeyCode: 16 };
-            if (k.shift)
-                await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", modifiers, ...shift });
+            for (let n = 0; k.shift && n <= shiftRepeats; ++n)
+                await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", modifiers, autoRepeat: n > 0, ...shift });
             const event = { key: k.key, code: k.code, windowsVirtualKeyCode: k.vk, modifiers };
             await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text: k.text, unmodifiedText: k.text, ...event });
             await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...event });
@@ -101,8 +103,10 @@ async function typeCapsLock(page, text) {
 // A soft keyboard, into the field that has the focus. Each step is a word
 // composed letter by letter and committed (text), a letter composed and
 // taken back before the commit (fix: [typo, word]: the typo's last letter
-// is deleted in the composition, then the word committed), or a Backspace
-// outside any composition ("\b"). "\n" commits a line break, as Enter does.
+// is deleted in the composition, then the word committed), compositions
+// as given, then a commit ({ compose: [text, ...], commit }), or a
+// Backspace outside any composition ("\b"). "\n" commits a line break, as
+// Enter does.
 async function typeOnPhone(page, steps) {
     const cdp = await page.createCDPSession();
     const compose = (text) => cdp.send("Input.imeSetComposition",
@@ -111,6 +115,10 @@ async function typeOnPhone(page, steps) {
         for (const step of steps) {
             if (step === "\b") {
                 await page.evaluate(() => document.execCommand("delete"));
+            } else if (step.compose) {
+                for (const text of step.compose)
+                    await compose(text);
+                await cdp.send("Input.insertText", { text: step.commit });
             } else if (Array.isArray(step)) {
                 const [typo, word] = step;
                 for (let n = 1; n <= typo.length; ++n)

@@ -1,13 +1,14 @@
 // A visitor with a German keyboard and a big window, in a browser of its
-// own: the slot's name typed before DOS is ready, a whole game typed on
-// that layout (y and z trade places there, = is Shift and 0), kept with
-// its y; then Caps Lock, the browser's shortcuts, Ctrl-C, the screen
-// without the focus, a 1920x1080 window and fullscreen.
+// own: a whole game typed on that layout before DOS is ready (y and z
+// trade places there, = is Shift and 0), kept with its y; then Caps Lock, the browser's shortcuts, Ctrl-C, keys rolled
+// over and held (key_cases.js), the screen without the focus, windows on
+// dense displays, a 1920x1080 window and fullscreen.
 "use strict";
 
+const { typeKeyCases } = require("./key_cases");
 const { keptFiles, pageState, shows, waitFor } = require("./page_read");
 const { combo, type, typeCapsLock, typeGerman } = require("./typing");
-const { playGame, visit } = require("./visit_setup");
+const { visit } = require("./visit_setup");
 
 // Records, at the window, each key event that reaches it after the page's
 // own handlers: its key and whether the page kept the browser from acting.
@@ -29,11 +30,13 @@ const frame = () => new Promise((resolve) => setTimeout(resolve, 300));
 
 async function layoutVisit(job, font) {
     const g = job.layoutGame;
-    return visit(job, job.layouts, async (page) => {
-        // At once: DOS is still starting.
+    return visit(job, job.layouts, async (page, dialogs, startEngine) => {
+        // The whole game typed while DOS starts (the engine held back), each
+        // Shift held till it repeats many times.
         const early = await pageState(page);
-        await typeGerman(page, g.slot + "\n");
-        await playGame(page, font, g, { typer: typeGerman, slotTyped: true });
+        await typeGerman(page, `${g.slot}\n${g.pilot}\n${g.theatre}${g.level}${g.moves} ${g.answer}`,
+                         { shiftRepeats: 300 });
+        startEngine();
         const kept = await waitFor(page, font, "the game kept",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
         const files = await keptFiles(page);
@@ -54,6 +57,8 @@ async function layoutVisit(job, font) {
             (seen) => seen.status.saves >= 2 && shows("Press a key to fly again.")(seen));
         const keysSeen = await page.evaluate(() => window.keysSeen);
         const afterBreak = await keptFiles(page);
+        await typeGerman(page, " ");
+        const keyCases = await typeKeyCases(page, font);
 
         // A click elsewhere takes the keys from the screen, which says so;
         // Tab brings them back.
@@ -62,28 +67,43 @@ async function layoutVisit(job, font) {
         await page.keyboard.press("Tab");
         const back = { active: await page.evaluate(() => document.activeElement.id), hint: await hint(page, false) };
 
-        // A big window, then fullscreen.
-        await page.setViewport({ width: 1920, height: 1080 });
-        await frame();
+        // Windows on displays of more than one pixel to the CSS pixel (or
+        // zoomed), then a big window, then fullscreen on both.
         const screenRect = () => page.$eval("#screen", (c) => {
             const r = c.getBoundingClientRect();
-            return { width: r.width, height: r.height, bottom: r.bottom };
+            return { width: r.width, height: r.height, bottom: r.bottom, ratio: window.devicePixelRatio };
         });
-        const big = { screen: await screenRect(), layout: await page.$eval("main", (m) => m.dataset.layout) };
-        await page.click("#fullscreen");
-        await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+        const fullscreen = async () => {
+            await page.click("#fullscreen");
+            await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+            await frame();
+            const seen = {
+                element: await page.evaluate(() => document.fullscreenElement.id),
+                active: await page.evaluate(() => document.activeElement.id),
+                screen: await screenRect(),
+            };
+            await page.evaluate(() => document.exitFullscreen());
+            await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
+            return seen;
+        };
+        const dense = [];
+        for (const [width, height, deviceScaleFactor] of job.denseScreens) {
+            await page.setViewport({ width, height, deviceScaleFactor });
+            await frame();
+            dense.push(await screenRect());
+        }
+        await page.setViewport({ width: 1536, height: 864, deviceScaleFactor: 1.25 });
         await frame();
-        const full = {
-            element: await page.evaluate(() => document.fullscreenElement.id),
-            active: await page.evaluate(() => document.activeElement.id),
-            screen: await screenRect(),
-        };
-        await page.evaluate(() => document.exitFullscreen());
+        const denseFull = await fullscreen();
+        await page.setViewport({ width: 1920, height: 1080 });
+        await frame();
+        const big = { screen: await screenRect(), layout: await page.$eval("main", (m) => m.dataset.layout) };
+        const full = await fullscreen();
         return {
-            early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak,
-            away, back, big, full,
+            early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak, keyCases,
+            away, back, dense, denseFull, big, full,
         };
-    });
+    }, undefined, { holdEngine: true });
 }
 
 module.exports = { layoutVisit };

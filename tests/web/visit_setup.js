@@ -43,19 +43,33 @@ function additions(origin, scrdump) {
     };
 }
 
-// Runs work(page, dialogs) on the page in a browser on profile; before
-// the page is opened, prepare(page) may set the browser up (a phone's
-// screen, say). Resolves with { result, outside }.
-async function visit(job, profile, work, prepare = async () => {}) {
+// Runs work(page, dialogs, startEngine) on the page in a browser on
+// profile; before the page is opened, prepare(page) may set the browser up
+// (a phone's screen, say). With holdEngine, the engine's WebAssembly is
+// held back until work calls startEngine(): DOS is starting till then.
+// Resolves with { result, outside }.
+async function visit(job, profile, work, prepare = async () => {}, { holdEngine = false } = {}) {
+    let startEngine;
+    const engineWanted = new Promise((resolve) => {
+        startEngine = resolve;
+    });
+    if (!holdEngine)
+        startEngine();
+    const ours = job.screenshot ? () => false : additions(job.origin, job.scrdump);
     const { browser, page, outside, dialogs } = await launch({
         profile, origin: job.origin,
-        answer: job.screenshot ? () => false : additions(job.origin, job.scrdump),
+        answer: (request) => {
+            if (!request.url().endsWith("/engine/wdosbox.wasm"))
+                return ours(request);
+            engineWanted.then(() => request.continue());
+            return true;
+        },
     });
     try {
         const started = Date.now();
         await prepare(page);
         await page.goto(job.origin + "/", { waitUntil: "load" });
-        const result = await work(page, dialogs);
+        const result = await work(page, dialogs, startEngine);
         result.seconds = (Date.now() - started) / 1000;
         return { result, outside };
     } finally {

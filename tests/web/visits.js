@@ -19,8 +19,10 @@
 //    reached by Tab and confirmed: the kept files and the pilot are gone.
 //    "Load pilots" with the download brings them back onto C:; a damaged
 //    zip, a zip with a program and files that are no slots are refused,
-//    changing nothing. Last, a crash of the engine, made by the test: the
-//    page tells of it, and "Start again" brings DOS back.
+//    changing nothing; files a hostile visitor chooses are read by the
+//    page's reading of a choice (hostile_zips.js). Last, a crash of the
+//    engine, made by the test: the page tells of it, and "Start again"
+//    brings DOS back.
 // 3. Another browser, used roughly: a second tab while the first runs (the
 //    first, hidden, is paused), a slot named like the page's marker, keys
 //    typed ahead of the batch, "Start again" twice while DOS starts, a
@@ -39,6 +41,7 @@ const path = require("path");
 const { launch } = require("./browser");
 const { EngineCrash, count, driveFiles, keptFiles, shows, waitFor } = require("./page_read");
 const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
+const { readHostile } = require("./hostile_zips");
 const { engineFont } = require("./screen_cells");
 const { type } = require("./typing");
 const { layoutVisit } = require("./visit_layout");
@@ -137,6 +140,7 @@ async function secondVisit(job, font) {
             loose: await refusedLoad(page, font, bad.loose, "the files that are no slots refused"),
         };
         const judged = await page.evaluate(judgeAll, job.nameCases);
+        const hostile = await readHostile(page, slot);
 
         // An engine crash, made by the test: an uncaught WebAssembly trap in
         // the engine's worker. The page says so; "Start again", reached by
@@ -158,7 +162,7 @@ async function secondVisit(job, font) {
             status: running.status, files, list: list.lines, pilot: pilot.lines, stray, focused,
             asked: dialogs.length,
             fresh: fresh.lines, forgotten, after: after.lines,
-            download: { name: download.name, bytes: download.bytes.toString("base64") }, reloaded, refused, judged,
+            download: { name: download.name, bytes: download.bytes.toString("base64") }, reloaded, refused, judged, hostile,
             crash: crash.status, restart, restarted: restarted.lines,
         };
     });

@@ -32,6 +32,11 @@ LAYOUT_GAME = {"slot": "Zoey", "pilot": "Zoey=1", "theatre": "0", "level": "1", 
 PHONE_GAME = {"slot": "Phone", "slotTypo": "Phonw", "pilot": "Maverick", "theatre": "1", "level": "2",
               "moves": "fgg", "answer": "y"}
 
+# Windows (width, height, display pixels to the CSS pixel) and the least
+# number of display pixels to a DOS pixel each has room for, whole.
+DENSE_SCREENS = [(1536, 864, 1.25, 2), (1280, 720, 1.5, 2), (1745, 982, 1.1, 2), (1440, 900, 2, 3),
+                 (2560, 1440, 1, 3)]
+
 # Names and sizes of files to load, and whether each can be one of the
 # visitor's files on C: (the page ships KRTRUN.EXE and PLAY.BAT).
 NAME_CASES = [
@@ -76,6 +81,7 @@ def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> 
         **{name: str(folder) for name, folder in folders.items()},
         "origin": origin, "web": str(WEB), "game": GAME, "layoutGame": LAYOUT_GAME, "phoneGame": PHONE_GAME,
         "nameCases": [[name, size] for name, size, _ in NAME_CASES],
+        "denseScreens": [[width, height, ratio] for width, height, ratio, _ in DENSE_SCREENS],
         "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.BENCHBIN / "SCRDUMP.EXE"),
         "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,
     }

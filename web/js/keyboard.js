@@ -20,7 +20,7 @@ const BROWSER_CTRL_CODES = new Set(["Equal", "Minus", "Digit0", "NumpadAdd", "Nu
                                     "PageUp", "PageDown", "Tab"]);
 const BROWSER_CTRL_SHIFT_KEYS = new Set(["i", "j"]);
 
-function browserKeeps(event) {
+export function browserKeeps(event) {
     if (event.metaKey || BROWSER_CODES.has(event.code))
         return true;
     if (!event.ctrlKey || event.altKey)
@@ -50,39 +50,55 @@ function typedCharacter(event) {
 }
 
 // Sends the keys typed on element to send(key, pressed) while it has the
-// focus, each key let go when its place is. Keys still held when the
-// focus goes are let go, or DOS would see them held for ever.
+// focus, each key let go when its place is (or at once, see
+// typeCharacter). Keys still held when the focus goes are let go, or DOS
+// would see them held for ever.
 export function attachKeyboard(element, send) {
     const down = new Map(); // KeyboardEvent.code -> the engine key pressed for it
 
     const held = (set) => [...down.values()].filter((key) => set.has(key));
 
+    // Lets go of key where DOS holds it for another of the visitor's keys
+    // (two keys of a layout can be one US key): pressed again while held,
+    // DOS would see no new key.
+    function letGo(key) {
+        for (const [code, pressed] of down) {
+            if (pressed === key) {
+                down.delete(code);
+                send(key, false);
+            }
+        }
+    }
+
     // Types ch with exactly the Shift it needs: the modifiers DOS holds are
-    // let go around it and pressed again.
-    function typeCharacter(code, ch) {
+    // let go around it and pressed again. Typed so, the key is let go at
+    // once, or DOS would repeat it with the visitor's modifiers; the
+    // browser's repeats type it again. A key typed as it is stays held
+    // while the visitor's is, and DOS repeats it itself.
+    function typeCharacter(event, ch) {
         const us = BY_CHARACTER.get(ch);
         if (us === undefined)
             return;
         const shiftHeld = held(SHIFTS).length > 0;
         const lifted = held(MODIFIERS).filter((key) => !(us.shift && SHIFTS.has(key)));
+        const addShift = us.shift && !shiftHeld;
+        const asItIs = lifted.length === 0 && !addShift && event.code !== "";
+        if (event.repeat && asItIs && down.get(event.code) === us.key)
+            return;
+        letGo(us.key);
         for (const key of lifted)
             send(key, false);
-        const addShift = us.shift && !shiftHeld;
         if (addShift)
             send(SHIFT, true);
         send(us.key, true);
+        if (asItIs)
+            down.set(event.code, us.key);
+        else
+            send(us.key, false);
         if (addShift)
             send(SHIFT, false);
         for (const key of lifted)
             send(key, true);
-        remember(code, us.key);
-    }
-
-    function remember(code, key) {
-        if (code)
-            down.set(code, key);
-        else
-            send(key, false); // no place to be let go by
     }
 
     element.addEventListener("keydown", (event) => {
@@ -91,7 +107,7 @@ export function attachKeyboard(element, send) {
         event.preventDefault();
         const ch = typedCharacter(event);
         if (ch !== null) {
-            typeCharacter(event.code, ch);
+            typeCharacter(event, ch);
             return;
         }
         // A dead key, or a key the system keeps for composing, types nothing
@@ -100,10 +116,14 @@ export function attachKeyboard(element, send) {
             return;
         const combined = (event.ctrlKey || event.altKey) && latinLetter(event.key);
         const key = combined ? BY_CHARACTER.get(event.key.toLowerCase()).key : BY_PLACE.get(event.code);
-        if (key === undefined)
+        if (key === undefined || (event.repeat && down.get(event.code) === key))
             return;
+        letGo(key);
         send(key, true);
-        remember(event.code, key);
+        if (event.code)
+            down.set(event.code, key);
+        else
+            send(key, false); // no place to be let go by
     });
     element.addEventListener("keyup", (event) => {
         const key = down.get(event.code);

@@ -67,16 +67,46 @@ async function fetchDrive() {
 
 const shippedNames = async () => new Set((await driveList()).map((path) => path.toUpperCase()));
 
-// Keys typed while DOS starts are held, and typed once it runs. Those of a
-// tab that waits for another are not: that wait may last any time.
+// Keys typed while DOS starts are held, and typed once it runs, a key
+// event at a time: given at once, more than a line of them would overflow
+// the keyboard's buffer before DOS reads it. A held key's repeats are not
+// held (the engine takes a key held once), so that the bound never keeps
+// a key's let-go out. Those of a tab that waits for another are not: that
+// wait may last any time.
 const early = [];
 const EARLY_MAX = 512;
+const EARLY_GAP_MS = 20;
+const earlyDown = new Set();
+let typingEarly = false;
 
 function sendKey(key, pressed) {
-    if (machine !== null)
+    if (machine !== null && !typingEarly) {
         machine.send(key, pressed);
-    else if (!waitingForTab && early.length < EARLY_MAX)
-        early.push([key, pressed]);
+        return;
+    }
+    if (waitingForTab || pressed === earlyDown.has(key) || (pressed && early.length >= EARLY_MAX))
+        return;
+    if (pressed)
+        earlyDown.add(key);
+    else
+        earlyDown.delete(key);
+    early.push([key, pressed]);
+}
+
+// Keys typed meanwhile join the end of the queue. A machine started
+// again takes the rest.
+async function typeEarly() {
+    if (typingEarly)
+        return;
+    typingEarly = true;
+    while (early.length > 0 && machine !== null) {
+        const [key, pressed] = early.shift();
+        machine.send(key, pressed);
+        await new Promise((resolve) => setTimeout(resolve, EARLY_GAP_MS));
+    }
+    typingEarly = false;
+    if (early.length === 0)
+        earlyDown.clear();
 }
 
 // A hidden tab's machine is paused: nobody watches it, and it would keep
@@ -231,8 +261,7 @@ async function run(mine) {
         }
         machine = started;
         kept = keeping;
-        for (const [key, pressed] of early.splice(0))
-            machine.send(key, pressed);
+        typeEarly();
         followVisibility();
         if (note !== null)
             tell("running", note);

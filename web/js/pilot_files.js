@@ -18,6 +18,9 @@ const LIST_MAX_BYTES = 580;
 // No file of a visitor's is near this; a zip that says otherwise is not
 // unpacked.
 export const MOST_BYTES = 1 << 20;
+// Nor are all of them together near this: a zip of more is not unpacked
+// (64 files of 1 MiB take as little as 64 KiB zipped).
+export const MOST_LOAD_BYTES = 4 * MOST_BYTES;
 
 // 8.3: up to 8 characters, a dot and up to 3 more, of those DOS allows in
 // a name. Letters in either case: DOS writes them in capitals.

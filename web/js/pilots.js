@@ -2,8 +2,8 @@
 // files out of the browser as a zip that unzips beside KRTRUN.EXE on a
 // real PC, and such a zip (or the files themselves) back in.
 
-import { describe, refusal } from "./pilot_files.js";
-import { DamagedZip, pack, unpack } from "./pilots_zip.js";
+import { MOST_LOAD_BYTES, describe, refusal } from "./pilot_files.js";
+import { RefusedZip, pack, unpack } from "./pilots_zip.js";
 
 export const ZIP_NAME = "PILOTS.ZIP";
 
@@ -25,31 +25,40 @@ export async function offerDownload(files, shipped) {
     return { zipped, left: files.filter((f) => !zipped.includes(f)) };
 }
 
-const ZIP_MAGIC = [0x50, 0x4b]; // "PK", the start of every zip
+// How a zip starts: "PK" and 3, 4 (its first file) or 5, 6 (no file). Not
+// "PK" alone: a list whose best pilot is called PK starts so too.
+const ZIP_STARTS = [[0x50, 0x4b, 0x03, 0x04], [0x50, 0x4b, 0x05, 0x06]];
+// Of a long list of refusals, this many are told.
+const TOLD = 4;
 
 async function isZip(file) {
     if (/\.zip$/i.test(file.name))
         return true;
-    const start = new Uint8Array(await file.slice(0, 2).arrayBuffer());
-    return start.length === 2 && start[0] === ZIP_MAGIC[0] && start[1] === ZIP_MAGIC[1];
+    const start = new Uint8Array(await file.slice(0, 4).arrayBuffer());
+    return ZIP_STARTS.some((magic) => magic.every((byte, i) => start[i] === byte));
 }
 
 // The files chosen (File objects): a zip is unpacked, any other file
 // taken as it is. Resolves with { files: [{ path, data }] } (names in
 // capitals) or, when any of them cannot be a file of the visitor's, with
-// { refused: [why, ...] }, each naming the file: then nothing is taken.
+// { refused: [why, ...] }, each naming the file (the first few of many):
+// then nothing is taken.
 export async function readChosen(chosen, shipped) {
     const found = [];
     const refused = [];
     for (const file of chosen) {
         if (await isZip(file)) {
+            if (file.size > MOST_LOAD_BYTES) {
+                refused.push(`${file.name} is too large (${file.size} bytes) to be a zip of pilots`);
+                continue;
+            }
             try {
                 for (const m of await unpack(new Uint8Array(await file.arrayBuffer())))
                     found.push({ ...m, where: `${m.name} in ${file.name}` });
             } catch (error) {
-                if (!(error instanceof DamagedZip))
+                if (!(error instanceof RefusedZip))
                     throw error;
-                refused.push(`${file.name} is a damaged zip (${error.message})`);
+                refused.push(`${file.name} ${error.message}`);
             }
         } else {
             found.push({ name: file.name, size: file.size, file, where: file.name });
@@ -66,6 +75,8 @@ export async function readChosen(chosen, shipped) {
     }
     if (found.length === 0 && refused.length === 0)
         refused.push(`${chosen.map((f) => f.name).join(", ") || "The choice"} holds no file`);
+    if (refused.length > TOLD)
+        return { refused: [...refused.slice(0, TOLD), `and ${refused.length - TOLD} more that cannot be loaded either`] };
     if (refused.length > 0)
         return { refused };
     const files = [];

@@ -1,9 +1,12 @@
-// The size of the screen on the page: the largest whole multiple of
-// 640x400 that fits the window (every DOS pixel the same number of screen
-// pixels, so the text stays crisp), beside the page's text where both fit,
-// above it where the screen is larger so. Where not even 640x400 fits (a
-// phone), the screen takes the width it has. In fullscreen, the same
-// within the whole display, DOS alone.
+// The size of the screen on the page: the largest that fits the window
+// with every DOS pixel a whole number of the display's pixels (so the text
+// stays crisp; on a display of 1.25 or 1.5 pixels to the CSS pixel, that
+// is not a whole number of CSS pixels), beside the page's text where both
+// fit, above it where the screen is larger so. Where that is less than
+// 640x400 CSS pixels, a whole multiple of those; where not even 640x400
+// fits (a phone), the screen takes the room it has, beside the text where
+// it is as large there. In fullscreen, the same within the whole display,
+// DOS alone.
 
 const WIDTH = 640;
 const HEIGHT = 400;
@@ -19,8 +22,19 @@ const TEXT_REM = 20;
 
 const rem = () => parseFloat(getComputedStyle(document.documentElement).fontSize);
 
-// The largest whole scale that fits width x height, or 0 for none.
-const wholeScale = (width, height) => Math.floor(Math.min(width / WIDTH, height / HEIGHT));
+// The widest screen (CSS pixels) that width x height holds with whole
+// pixels, or 0 for none: whole display pixels to the DOS pixel, at least
+// 640 CSS pixels wide; else whole CSS pixels.
+function wholeWidth(width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const display = Math.floor(Math.min(width * ratio / WIDTH, height * ratio / HEIGHT));
+    if (display >= ratio)
+        return WIDTH * display / ratio;
+    return WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT));
+}
+
+// The widest screen that width x height holds, whole or not.
+const anyWidth = (width, height) => Math.floor(Math.min(width, Math.max(height, HEIGHT / 2) * WIDTH / HEIGHT));
 
 // main: the element holding the machine and the text, its data-layout set
 // to "side" or "column"; box: the screen's frame, whose width is set, and
@@ -29,29 +43,37 @@ const wholeScale = (width, height) => Math.floor(Math.min(width / WIDTH, height 
 export function fitScreen({ main, box, canvas }) {
     function place() {
         if (document.fullscreenElement === box) {
-            const k = wholeScale(box.clientWidth, box.clientHeight);
-            const width = k >= 1 ? WIDTH * k : Math.min(box.clientWidth, box.clientHeight * WIDTH / HEIGHT);
-            canvas.style.width = `${Math.floor(width)}px`;
-            box.dataset.scale = k >= 1 ? "whole" : "part";
+            const whole = wholeWidth(box.clientWidth, box.clientHeight);
+            const width = whole > 0 ? whole : Math.min(box.clientWidth, box.clientHeight * WIDTH / HEIGHT);
+            canvas.style.width = `${whole > 0 ? width : Math.floor(width)}px`;
+            box.dataset.scale = whole > 0 ? "whole" : "part";
             return;
         }
         canvas.style.width = "";
         const width = main.clientWidth - FRAME;
         const height = window.innerHeight - (main.getBoundingClientRect().top + window.scrollY) - FRAME - BELOW_REM * rem();
-        const side = wholeScale(width - GAP - TEXT_REM * rem(), height);
-        const column = wholeScale(width, height);
-        if (side >= 1 && side >= column) {
-            main.dataset.layout = "side";
-            box.style.width = `${WIDTH * side}px`;
-        } else {
-            main.dataset.layout = "column";
-            box.style.width = column >= 1 ? `${WIDTH * column}px`
-                : `${Math.floor(Math.min(width, Math.max(height, HEIGHT / 2) * WIDTH / HEIGHT))}px`;
+        const besideWidth = width - GAP - TEXT_REM * rem();
+        let side = wholeWidth(besideWidth, height);
+        let column = wholeWidth(width, height);
+        const whole = side > 0 || column > 0;
+        if (!whole) {
+            side = anyWidth(besideWidth, height);
+            column = anyWidth(width, height);
         }
-        box.dataset.scale = side >= 1 || column >= 1 ? "whole" : "part";
+        const beside = side > 0 && side >= column;
+        main.dataset.layout = beside ? "side" : "column";
+        box.style.width = `${beside ? side : column}px`;
+        box.dataset.scale = whole ? "whole" : "part";
     }
     window.addEventListener("resize", place);
     document.addEventListener("fullscreenchange", place);
+    // A window moved to a display of another density resizes nothing.
+    const density = () => matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+        .addEventListener("change", () => {
+            place();
+            density();
+        }, { once: true });
+    density();
     place();
     return place;
 }

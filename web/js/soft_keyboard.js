@@ -6,12 +6,14 @@
 // against what it was before, and the difference goes to DOS as Backspaces
 // and typed characters, Enter for a line break.
 
-import { BACKSPACE, BY_CHARACTER, BY_PLACE, ENTER, SHIFT } from "./us_keys.js";
+import { browserKeeps } from "./keyboard.js";
+import { ALT, BACKSPACE, BY_CHARACTER, BY_PLACE, CTRL, ENTER, SHIFT } from "./us_keys.js";
 
 // Kept in the empty field, so that Backspace always has something to
 // delete: a soft keyboard sends nothing for a Backspace in an empty field.
 const MARK = "\u200b";
-// Keys of a keyboard plugged into a tablet that put nothing into the field.
+// Keys of a keyboard plugged into a tablet that put nothing into the field
+// (and Ctrl or Alt with a letter, below).
 const KEYS_WITHOUT_TEXT = new Set(["Escape", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
     "Home", "End", "PageUp", "PageDown", "Insert", "Delete",
     "F1", "F2", "F3", "F4", "F6", "F7", "F8", "F9", "F10"]);
@@ -36,13 +38,21 @@ export function attachSoftKeyboard(field, screen, send) {
     }
     empty();
 
+    // Characters, not UTF-16 units: an emoji is one, and is left out whole.
+    // Only what went to DOS is taken back there: the mark (the Backspace of
+    // an empty field) and characters a US key types. A line break cannot
+    // be taken back: DOS has had its Enter.
+    const wentToDos = (ch) => ch === MARK || BY_CHARACTER.has(ch);
     field.addEventListener("input", (event) => {
-        const now = field.value;
+        const was = [...before];
+        const now = [...field.value];
         let same = 0;
-        while (same < before.length && same < now.length && before[same] === now[same])
+        while (same < was.length && same < now.length && was[same] === now[same])
             ++same;
-        for (let i = same; i < before.length; ++i)
-            tap(BACKSPACE);
+        for (const ch of was.slice(same)) {
+            if (wentToDos(ch))
+                tap(BACKSPACE);
+        }
         for (const ch of now.slice(same)) {
             if (ch === "\n" || ch === "\r") {
                 tap(ENTER);
@@ -52,14 +62,27 @@ export function attachSoftKeyboard(field, screen, send) {
                     tap(us.key, us.shift);
             }
         }
-        before = now;
+        before = field.value;
         // A word still being composed is left alone until it is done.
         if (!event.isComposing)
             empty();
     });
     field.addEventListener("compositionend", empty);
     field.addEventListener("keydown", (event) => {
-        if (!KEYS_WITHOUT_TEXT.has(event.code) || event.ctrlKey || event.altKey || event.metaKey)
+        if (browserKeeps(event))
+            return;
+        // Ctrl or Alt with a letter (Ctrl-C, a program's Alt menu) puts
+        // nothing into the field: it goes to DOS as that letter, as from the
+        // screen. Both together are AltGr, which types into the field.
+        if (event.ctrlKey !== event.altKey && /^[a-z]$/i.test(event.key)) {
+            event.preventDefault();
+            const modifier = event.ctrlKey ? CTRL : ALT;
+            send(modifier, true);
+            tap(BY_CHARACTER.get(event.key.toLowerCase()).key);
+            send(modifier, false);
+            return;
+        }
+        if (!KEYS_WITHOUT_TEXT.has(event.code) || event.ctrlKey || event.altKey)
             return;
         event.preventDefault();
         tap(BY_PLACE.get(event.code));

@@ -3,6 +3,8 @@
 // character on it.
 
 export const SHIFT = 340;
+export const CTRL = 341;
+export const ALT = 342;
 export const MODIFIERS = new Set([340, 341, 342, 344, 345, 346]); // Shift, Ctrl, Alt, left and right
 export const SHIFTS = new Set([340, 344]);
 export const ENTER = 257;
