@@ -11,8 +11,10 @@ waits; with the first disk back the game is kept as ever. Esc, or the end
 of redirected input, keeps nothing: status 7, and neither disk is
 written. Both disks stay sound (fsck.fat finds nothing), the second one
 byte for byte as it was. The same when the disks carry no serial number
-and no label (a DOS before 4.0 formatted them), and when the player
-changes the disk at the keep question.
+and no label (a DOS before 4.0 formatted them), when the player changes
+the disk at the keep question, and under a resident program that the game
+leaves on INT 21h, which keeps calls from DOS: a disk that never left its
+drive is not asked for.
 
 The disks are swapped and the keys typed as the texts stand on the screen
 (screen actions), so only a backend with a monitor runs these.
@@ -182,6 +184,45 @@ class SwappedDisk(DosTestCase):
             self.assertEqual(ranked(r.disk("B").files["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
 
         self.on_each_case(self.AT_THE_QUESTION, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+
+    # (what, the call SPY21 keeps from DOS once the game has ended, whether
+    # the game's second disk is left in the drive)
+    RESIDENT = [
+        ("the disk left in its drive, AX=6900h failing", "serial", False),
+        ("the second disk left in, AH=0Dh not reaching DOS", "reset", True),
+    ]
+
+    def test_under_a_resident_program(self):
+        def build(case):
+            what, call, swapped = case
+            s = Scenario(timeout=30, programs=Scenario.programs + ("SPY21.EXE",))
+            self.disks(s, "B", {"KRT.SCO": LIST, "ANNA": SLOT}, True)
+            self.second[what] = s.files[SECOND]
+            s.line("SPY21")
+            s.line(f"SPY21 after {call}")
+            s.line("B:")
+            s.line("CD \\")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND) if swapped else None)
+            # What a player does if asked: the first disk back in, or Esc
+            # where it never left.
+            s.on_screen(put_back("B"), keys=" " if swapped else "^[", swap=("B", "DISK_B.IMG") if swapped else None,
+                        label="question", optional=True)
+            s.on_screen("Save this game (y/n): ", keys="y", optional=True)
+            s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
+            s.line("C:")
+            return s.line("SPY21 after off")
+
+        def check(r, case):
+            what, _call, swapped = case
+            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertEqual("question" in r.screens, swapped, "asked for the disk")
+            self.assertEqual(r.status, {"krtrun": 0})
+            disk = r.disk("B").files
+            self.assertEqual(disk["ANNA"], KEPT)
+            self.assertEqual(ranked(disk["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
+
+        self.on_each_case(self.RESIDENT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
 
 if __name__ == "__main__":
