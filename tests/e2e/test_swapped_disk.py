@@ -224,6 +224,43 @@ class SwappedDisk(DosTestCase):
 
         self.on_each_case(self.RESIDENT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
+    def test_asked_again_until_the_disk_is_back(self):
+        # At the question the player puts in a third disk, then leaves the
+        # drive empty, then puts the first disk back.
+        third = {"THIRD.TXT": b"A third disk.\r\n"}
+
+        def build():
+            s = Scenario(timeout=30)
+            self.disks(s, "B", {"KRT.SCO": LIST, "ANNA": SLOT}, True)
+            disk = fat.Disk()
+            for name, data in third.items():
+                disk.file(name, data)
+            s.image("THIRD.IMG", disk)
+            self.second["others"] = s.files[SECOND] + s.files["THIRD.IMG"]
+            s.line("B:")
+            s.line("CD \\")
+            # The questions must not all land on the bottom row, where one
+            # would not be told from the next.
+            s.line("CLS")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND))
+            for image in ("THIRD.IMG", None, "DISK_B.IMG"):
+                s.on_screen(put_back("B"), keys=" ", swap=("B", image))
+            s.on_screen("Save this game (y/n): ", keys="y")
+            s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
+            s.line("C:")
+            return s.screen("end")
+
+        def check(r):
+            self.assertTrue(r.files[SECOND] + r.files["THIRD.IMG"] == self.second["others"], "another disk was written")
+            self.assertEqual(r.status, {"krtrun": 0})
+            self.assertEqual(sum(put_back("B").rstrip() == line for line in r.screens["end"].lines()), 3)
+            disk = r.disk("B").files
+            self.assertEqual(disk["ANNA"], KEPT)
+            self.assertEqual(ranked(disk["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
+
+        self.on_each_backend(build, check, needs=(backends.SCREEN_ACTIONS,))
+
 
 if __name__ == "__main__":
     unittest.main()
