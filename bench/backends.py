@@ -27,6 +27,7 @@ RENAME_CURRENT_DIR = "renaming of a current directory"  # a game renaming or rem
 TEXT_43_ROWS = "43-row text mode"  # TEXT8 03 43
 OUTPUT_REFUSED = "run with output its shell cannot open"  # > onto a read-only file
 BREAK_CHECKS = "Ctrl-C checks at every DOS call"  # BREAK ON acting on a Ctrl-C in the keyboard
+WRITE_PROTECT = "write-protected floppies"  # Scenario.disk or Scenario.image with protected=True
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -179,7 +180,8 @@ TABLE = {b.name: b for b in [
         # as whole while it writes nothing, and loses a file's clusters when
         # a program creates it anew over the old one.
         fat_full_disk=False, dos_2_command="VER SET 2 11",
-        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS}),
+        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
+               WRITE_PROTECT: "its IMGMOUNT mounts no image write-protected"}),
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -189,7 +191,10 @@ TABLE = {b.name: b for b in [
         # In capitals; a tab becomes the code page's glyph for it.
         host_names={"a;b": "A;B", "a|b": "A|B", "tab\there": "TAB\u25cbHERE"},
         fat_full_disk=True, dos_2_command="VER SET 2 11",
-        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS}),
+        lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
+               # Measured with IMGMOUNT -ro.
+               WRITE_PROTECT: "an image mounted read-only refuses new files, but a write into a file "
+                              "is reported as done and kept nowhere"}),
     Backend(
         name="freedos", title="FreeDOS (QEMU)", runner="freedos",
         config="",

@@ -29,6 +29,9 @@ _NAME = re.compile(r"[A-Z0-9_$~!#%&'@^`{}()-]{1,8}(\.[A-Z0-9_$~!#%&'@^`{}()-]{1,
 FLOPPIES = (160, 180, 320, 360, 720, 1200, 1440, 2880)
 # The file that fills a disk to the free space asked for.
 FILLER = "FILL.DAT"
+# Where a FAT12 or FAT16 boot sector holds its extended boot record: the
+# drive number, its signature (29h), the serial number, label and type.
+BOOT_RECORD, BOOT_RECORD_END = 36, 62
 
 
 def _mtools(*args: str, cwd: pathlib.Path | None = None) -> str:
@@ -53,13 +56,17 @@ def _check_name(path: str) -> None:
 class Disk:
     """What an image holds when it is made. Paths are DOS paths below its
     root (SUB\\FILE). free: bytes left free, in whole clusters (rounded up),
-    the rest taken by FILLER; None leaves the disk as empty as it comes."""
+    the rest taken by FILLER; None leaves the disk as empty as it comes.
+    Without a boot record, the disk is one a DOS before 4.0 formatted: its
+    boot sector holds no serial number and no label, and where they would
+    stand lie boot code bytes, the same on every such disk."""
 
     files: dict[str, bytes] = dataclasses.field(default_factory=dict)
     readonly: set[str] = dataclasses.field(default_factory=set)
     dirs: set[str] = dataclasses.field(default_factory=set)
     kilobytes: int = 1440
     free: int | None = None
+    boot_record: bool = True
 
     def file(self, name: str, data: bytes | str, readonly: bool = False) -> "Disk":
         if isinstance(data, str):
@@ -109,7 +116,10 @@ class Disk:
                 (host / "x").write_bytes(self.filler())
                 _mtools("mcopy", "-i", str(img), str(host / "x"), "::" + FILLER)
                 assert free_bytes(img) == keep
-            return img.read_bytes()
+            data = img.read_bytes()
+            if not self.boot_record:
+                data = data[:BOOT_RECORD] + bytes(BOOT_RECORD_END - BOOT_RECORD) + data[BOOT_RECORD_END:]
+            return data
 
 
 def _parents(path: str) -> list[str]:

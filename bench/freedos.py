@@ -81,9 +81,10 @@ def _floppy_copy(top: pathlib.Path) -> pathlib.Path:
     return boot
 
 
-def _drive_options(index: int, image: pathlib.Path | None) -> list[str]:
+def _drive_options(index: int, image: pathlib.Path | None, protected: bool) -> list[str]:
     name = f"fd{index}"
     medium = f",format=raw,file={image.name}" if image is not None else ""
+    medium += ",readonly=on" if protected else ""
     return ["-drive", f"if=none,id={name}{medium}",
             "-device", f"floppy,unit={index},drive={name},drive-type=288"]
 
@@ -140,12 +141,14 @@ def _drives(scenario: Scenario, backend, boot: pathlib.Path,
     return first, actions
 
 
-def _command(hd: pathlib.Path, first: dict[str, pathlib.Path], actions: list[ScreenAction]) -> list[str]:
+def _command(hd: pathlib.Path, first: dict[str, pathlib.Path], actions: list[ScreenAction],
+             protected: set[str]) -> list[str]:
     command = ["qemu-system-i386", *MACHINE, "-monitor", "unix:monitor.sock,server,nowait",
                "-drive", f"if=virtio,format=raw,file={hd.name}"]
     for index, letter in enumerate(FLOPPY_DRIVES):
         if letter in first or any(a.drive == letter for a in actions):
-            command += _drive_options(index, first.get(letter))
+            image = first.get(letter)
+            command += _drive_options(index, image, image is not None and image.name in protected)
     return command
 
 
@@ -154,7 +157,8 @@ def run(scenario: Scenario, backend) -> dict[str, bytes]:
         top = pathlib.Path(tmp)
         hd, images, ours = _lay_out(scenario, backend, top)
         first, actions = _drives(scenario, backend, _floppy_copy(top), images)
-        screens = _session(_command(hd, first, actions), top, scenario, backend, actions, images)
+        screens = _session(_command(hd, first, actions, scenario.protected), top, scenario, backend, actions,
+                           images)
         out = hard_disk.read(hd)
         for helper in ours:
             out.pop(helper, None)
@@ -213,8 +217,11 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
             fired = screen[2:4]
             if action.label:
                 kept[f"{action.label.upper()}.SCR"] = screen
-            if action.drive:
-                monitor.change(f"fd{FLOPPY_DRIVES.index(action.drive)}", images[action.image])
+            if action.drive and action.image is None:
+                monitor.eject(f"fd{FLOPPY_DRIVES.index(action.drive)}")
+            elif action.drive:
+                monitor.change(f"fd{FLOPPY_DRIVES.index(action.drive)}", images[action.image],
+                               action.image in scenario.protected)
             if action.keys:
                 monitor.type(action.keys)
         try:

@@ -113,9 +113,14 @@ class Monitor:
             # Let the key go up before the next goes down.
             time.sleep(0.03)
 
-    def change(self, drive: str, image: pathlib.Path) -> None:
-        """Swaps the floppy in the block device named drive for image."""
-        self.command(f"change {drive} {image.name} raw")
+    def change(self, drive: str, image: pathlib.Path, protected: bool = False) -> None:
+        """Swaps the floppy in the block device named drive for image,
+        write-protected or not."""
+        self.command(f"change {drive} {image.name} raw {'read-only' if protected else 'read-write'}")
+
+    def eject(self, drive: str) -> None:
+        """Takes the floppy out of the block device named drive."""
+        self.command(f"eject -f {drive}")
 
     def close(self) -> None:
         self.sock.close()

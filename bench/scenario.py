@@ -181,7 +181,8 @@ class ScreenAction:
     before the cursor on the text screen (blanks behind it aside), where a
     program that waits for a key leaves it: the floppy in drive (a letter)
     swapped for image (a file
-    name of Scenario.disk or Scenario.image), then keys typed (KEYS's
+    name of Scenario.disk or Scenario.image; None takes it out and leaves
+    the drive empty), then keys typed (KEYS's
     notation: ~ Enter, ^X a control key, ^[ Esc). With a label, the screen
     as it stood then comes back among the Result's screens. An optional
     action is what a player would do if asked: the run may end without it;
@@ -211,6 +212,7 @@ class Scenario:
     timeout: float = 60.0
     drives: dict[str, str] = dataclasses.field(default_factory=dict)  # letter: image file on C:
     floppies: set[str] = dataclasses.field(default_factory=set)  # every image file, mounted or to swap in
+    protected: set[str] = dataclasses.field(default_factory=set)  # images write-protected in any drive
     actions: list[ScreenAction] = dataclasses.field(default_factory=list)
     _runs: int = 0
 
@@ -222,25 +224,29 @@ class Scenario:
             self.readonly.add(name)
         return self
 
-    def disk(self, letter: str, disk: "fat.Disk") -> "Scenario":
+    def disk(self, letter: str, disk: "fat.Disk", protected: bool = False) -> "Scenario":
         """Mounts a FAT floppy image as drive letter for the whole batch; its
-        files come back as Result.disk(letter)."""
+        files come back as Result.disk(letter). protected: as for image."""
         name = f"DISK_{letter.upper()}.IMG"
-        self.image(name, disk)
+        self.image(name, disk, protected)
         self.drives[letter.upper()] = name
         return self
 
-    def image(self, name: str, disk: "fat.Disk") -> "Scenario":
+    def image(self, name: str, disk: "fat.Disk", protected: bool = False) -> "Scenario":
         """A FAT floppy image that a screen action swaps in; it comes back
-        as Result.image(name)."""
+        as Result.image(name). A protected one is write-protected in any
+        drive, a floppy with its tab open (the test needs
+        backends.WRITE_PROTECT)."""
         self.files[name.upper()] = disk.image()
         self.floppies.add(name.upper())
+        if protected:
+            self.protected.add(name.upper())
         return self
 
     def on_screen(self, text: str, keys: str = "", swap: tuple[str, str] | None = None,
                   label: str | None = None, optional: bool = False, repeat: bool = False) -> "Scenario":
         """When text stands right before the cursor: swap = (drive letter,
-        image name) swaps that floppy, then keys are typed (see
+        image name) swaps that floppy (image None: takes it out), then keys are typed (see
         ScreenAction). Actions are looked for in the order given, each
         carried out once (or again each time, repeat); after one, none is
         carried out until the cursor has moved. Only backends
@@ -346,6 +352,8 @@ def run(scenario: Scenario, backend: str = "dosbox") -> Result:
     if required and dos.missing(_backends.SCREEN_ACTIONS):
         raise AssertionError(f"screen actions {required} on {dos.title}: the test must need "
                              f"backends.SCREEN_ACTIONS")
+    if scenario.protected and dos.missing(_backends.WRITE_PROTECT):
+        raise AssertionError(f"write-protected floppies on {dos.title}: the test must need backends.WRITE_PROTECT")
     if scenario.readonly_dirs and dos.missing(_backends.READONLY_DIRS):
         raise AssertionError(f"read-only directories on {dos.title}: the test must need backends.READONLY_DIRS")
     return scenario.collect(dos.run(scenario), dos.name)

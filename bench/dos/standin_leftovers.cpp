@@ -64,14 +64,22 @@ void text_rows(uint16_t rows)
     int10(0x1112, 0, 0, 0);
 }
 
+// The scan codes of the letter keys, A to Z.
+const uint8_t letter_scan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                 0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
 // Keys the game never read, in the BIOS buffer: ~ Enter, #hh a key by its
-// scan code alone, anything else itself.
+// scan code alone, ^X a control key, anything else itself.
 void leave_keys(const char* s)
 {
     for (; *s != '\0'; ++s) {
         if (*s == '#' && s[1] != '\0' && s[2] != '\0') {
             stuff_key(static_cast<uint8_t>(hex(s[1]) << 4 | hex(s[2])), 0);
             s += 2;
+        } else if (*s == '^' && (s[1] | 0x20) >= 'a' && (s[1] | 0x20) <= 'z') {
+            const uint8_t letter = static_cast<uint8_t>((s[1] | 0x20) - 'a');
+            stuff_key(letter_scan[letter], static_cast<uint8_t>(letter + 1));
+            ++s;
         } else {
             stuff_key(*s == '~' ? 0x1C : 0x02, *s == '~' ? '\r' : static_cast<uint8_t>(*s));
         }

@@ -9,7 +9,8 @@
 //   rowsbyte=N  the BIOS's row count (0040:0084) set to N alone
 //   cursor=R,C  the cursor at row R, column C; cursor=off hides it
 //   keys=TEXT   keys in the keyboard buffer that the game never read
-//               (~ Enter, #hh a function or cursor key by scan code)
+//               (~ Enter, #hh a function or cursor key by scan code, ^X a
+//               control key: ^C is Ctrl-C)
 //   hook=21,10  pass-through handlers on these vectors (21, 10, 28, 24), for a
 //               game that stays resident with them (resident=N must keep them)
 //   files=N     N more open files (NUL), kept to the end (255 handles asked for)

@@ -34,6 +34,14 @@
 //                             DOS then acts on it at that call
 //   SPY21 break seek          the same at the first seek (AH=42h)
 //   SPY21 break off           no Ctrl-C
+//   SPY21 after serial        once a game run by the shell has ended (as
+//                             for break), AH=69h (the volume serial number)
+//                             fails (carry, AX=0001h),
+//                             as under a resident program that does not
+//                             pass it on
+//   SPY21 after reset         the same for AH=0Dh: it comes back at once,
+//                             DOS writing out and forgetting nothing
+//   SPY21 after off           both go to DOS again
 //   SPY21 dump FILE           writes what it noted since the last dump to
 //                             FILE, a line each: "call AH=xx AL=yy CS=SSSS
 //                             24=SSSS:OOOO", or "error" (AH the call that
@@ -54,6 +62,7 @@ constexpr uint8_t no_drive = 0xFF;
 constexpr uint16_t fail_on_int24 = 0x53;
 enum canonical_mode : uint8_t { canonical_dos, canonical_fail, canonical_keep };
 enum break_mode : uint8_t { break_none, break_at_close, break_at_seek };
+enum after_mode : uint8_t { after_none, after_no_serial, after_no_reset };
 
 } // namespace
 
@@ -78,8 +87,10 @@ struct spy_state {
     uint8_t break_at;       // a break_mode
     uint8_t break_armed;    // 1 once the program watched for has ended
     uint8_t break_written[256]; // handles written since then
+    uint8_t after;          // an after_mode
+    uint8_t after_armed;    // 1 once the program watched for has ended
 };
-spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}, canonical_dos, break_none, 0, {}};
+spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}, canonical_dos, break_none, 0, {}, after_none, 0};
 
 // The caller's registers as it made the call; spy_handle may change them
 // for the answer (flags bit 0: carry).
@@ -122,6 +133,10 @@ asm(".pushsection .text.spy_hook, \"ax\"\n"
     "    cmpb    $0x60, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x42, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x0D, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x69, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x5B, %ah\n"
     "    jne     9f\n"
@@ -315,8 +330,17 @@ extern "C" uint16_t spy_handle()
         // A program run by another program (a game run by the shell) ends.
         if (ah != 0x4B && t.break_at != break_none && parent != parent_of(parent))
             t.break_armed = 1;
+        if (ah != 0x4B && t.after != after_none && parent != parent_of(parent))
+            t.after_armed = 1;
         return 0;
     }
+    if (t.after_armed && ah == 0x69 && t.after == after_no_serial) {
+        spy_regs.ax = 0x0001;
+        spy_regs.flags |= 1;
+        return 1;
+    }
+    if (t.after_armed && ah == 0x0D && t.after == after_no_reset)
+        return 1;
     if (ah == 0x60) {
         if (t.canonical == canonical_dos)
             return 0;
@@ -470,6 +494,11 @@ int main(int argc, char** argv)
         if (argc >= 3 && text_equal(argv[1], "break")) {
             far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, break_armed)), t.seg}, 0);
             return set_mode(t, __builtin_offsetof(spy_state, break_at), argv[2], break_words, 3) ? 0 : 1;
+        }
+        static const char* const after_words[] = {"off", "serial", "reset"};
+        if (argc >= 3 && text_equal(argv[1], "after")) {
+            far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, after_armed)), t.seg}, 0);
+            return set_mode(t, __builtin_offsetof(spy_state, after), argv[2], after_words, 3) ? 0 : 1;
         }
         return 1;
     }

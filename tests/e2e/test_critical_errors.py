@@ -12,7 +12,7 @@ from __future__ import annotations
 import re
 import unittest
 
-from bench import fat
+from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record
@@ -208,6 +208,80 @@ class FailingDisk(DosTestCase):
             self.assertIn("Ace", r.text("TOP.TXT"))
 
         self.on_each_backend(build, check)
+
+
+class WriteProtectedFloppy(DosTestCase):
+    """A: is a floppy with its tab open, write-protected in the drive, as a
+    real DOS meets it (its write may fail only at the close). Each run has a
+    folder of its own: the list's write-back on A:, a list to be made on
+    A:, a slot on A:, the current directory (krt.cfg) on A:, KRTTOP there.
+
+    What must hold: the step that writes to A: fails with its message and
+    status, and what is kept elsewhere is what the manual says: the slot
+    stored before a list that cannot be written back, nothing else."""
+
+    SLOT = record("Anna", score=40)
+    CFG = record("Old", score=7)
+    LIST = entry("Ace", 900)
+    KEPT = model.game_record(SLOT, {"score": "500"})
+    # (what, KRTRUN's folder, the current directory, the name typed, the
+    # status, the message, the slot and the list on C: afterwards: None where
+    # that file is on A:)
+    CASES = [
+        ("the list's write-back", "A:\\P0", "C:\\W0", "ANNA", 3, "Error writing file KRT.SCO scores file.",
+         KEPT, None),
+        ("no list yet", "A:\\P1", "C:\\W1", "ANNA", 3, "Error opening/creating file KRT.SCO scores file.",
+         SLOT, None),
+        ("the slot's store", "C:\\P2", "C:\\W2", "A:\\S2\\ANNA", 5, "Error reading/writing A:\\S2\\ANNA save file.",
+         None, LIST),
+        ("the restore", "C:\\P3", "A:\\W3", "ANNA", 5, "Error reading/writing ANNA save file.", None, LIST),
+    ]
+
+    def test_the_step_that_writes_fails(self):
+        def build():
+            s = Scenario(timeout=60, programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE"))
+            exe = s.program_files()
+            disk = fat.Disk()
+            s.line("SET PATH=C:\\")
+            for k, (what, home, cwd, typed, _status, _message, _slot, _list) in enumerate(self.CASES):
+                for folder, place in ((home, "program"), (cwd, "pilot")):
+                    put = disk.file if folder.startswith("A:") else s.file
+                    path = folder[3:]
+                    if place == "program":
+                        put(f"{path}\\KRTRUN.EXE", exe["KRTRUN.EXE"])
+                        if what != "no list yet":
+                            put(f"{path}\\KRT.SCO", self.LIST)
+                    else:
+                        put(f"{path}\\KRT.CFG", self.CFG)
+                        if not typed.startswith("A:"):
+                            put(f"{path}\\ANNA", self.SLOT)
+                if typed.startswith("A:"):
+                    disk.file(typed[3:], self.SLOT)
+                s.file(f"I{k}.TXT", f"{typed}\r\ny")
+                s.line(cwd[:2])
+                s.line(f"CD {cwd[2:]}")
+                s.run(f"{home}\\KRTRUN score=500 log=C:\\L{k}.LOG < C:\\I{k}.TXT > C:\\O{k}.TXT", what)
+            disk.file("TOP\\KRTTOP.EXE", exe["KRTTOP.EXE"]).file("TOP\\KRT.SCO", self.LIST)
+            s.run("A:\\TOP\\KRTTOP > C:\\TOP.TXT", "krttop")
+            s.line("C:")
+            # Where DOS's own handler asks (the game's writes), the player fails the call.
+            s.on_screen("(A)bort, (I)gnore, (R)etry, (F)ail?", keys="f", repeat=True)
+            return s.disk("A", disk, protected=True)
+
+        def check(r):
+            for k, (what, home, cwd, typed, status, message, slot, listed) in enumerate(self.CASES):
+                with self.subTest(what):
+                    self.assertEqual(r.status[what], status)
+                    self.assertTrue(r.text(f"O{k}.TXT").endswith(f"\r\n\r\nKRTRUN: {message}\r\n"),
+                                    r.text(f"O{k}.TXT")[-80:])
+                    if slot is not None:
+                        self.assertEqual(r.file(f"{cwd[3:]}\\ANNA"), slot)
+                    if listed is not None:
+                        self.assertEqual(r.file(f"{home[3:]}\\KRT.SCO"), listed)
+            self.assertEqual(r.status["krttop"], 0)
+            self.assertIn(" 1. Ace ", r.text("TOP.TXT"))
+
+        self.on_each_backend(build, check, needs=(backends.WRITE_PROTECT,))
 
 
 if __name__ == "__main__":

@@ -56,5 +56,35 @@ class CtrlCInTheWriteBack(DosTestCase):
         self.on_each_case(CASES, self.build, check, workers=2, needs=(backends.BREAK_CHECKS,))
 
 
+class CtrlCBehindTheKeepAnswer(DosTestCase):
+    """A y and then a Ctrl-C typed ahead of the keep question: the game ends
+    with both in the keyboard. The y is the answer; DOS notices the Ctrl-C
+    at KRTRUN's next call that looks (the echo of the y at the console,
+    with BREAK OFF as with it ON).
+
+    What must hold: once the y is read, Ctrl-C waits until the game is
+    stored: the slot and the list both hold it, status 0."""
+
+    CASES = ["OFF", "ON"]
+
+    @staticmethod
+    def build(state) -> Scenario:
+        s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "KEYS.EXE"))
+        s.file("ANNA", SLOT).file("KRT.SCO", LIST)
+        s.line(f"BREAK {state}")
+        s.keys("ANNA~")
+        s.run("KRTRUN score=500 keys=y^c", "krtrun")
+        return s.line("BREAK OFF")
+
+    def test_the_game_is_kept(self):
+        def check(r, _state):
+            self.assertEqual(r.file("ANNA"), KEPT, "the slot")
+            self.assertEqual(ranked(r.file("KRT.SCO")), [("Ace", 900), ("Anna", 500), ("Bob", 300)], "the list")
+            self.assertEqual(r.status, {"krtrun": 0})
+
+        self.on_each_case(self.CASES, self.build, check, workers=2, label=lambda state: f"BREAK {state}",
+                          needs=(backends.BREAK_CHECKS,))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -37,8 +37,11 @@ NAMES = [
 ]
 
 
-class NamesDosReadsOtherwise(DosTestCase):
-    NAMES = NAMES
+class NameSessions(DosTestCase):
+    """Names typed one after another in a session, each in a folder of its
+    own (N0, N1, ...) that holds FOLDER, on a FAT image as B: or on C:."""
+
+    NAMES: list[str] = []
     # Names a session: DOSBox-X's engine crashes in long sessions, the more
     # often the busier the machine.
     GROUP = 6
@@ -93,11 +96,20 @@ class NamesDosReadsOtherwise(DosTestCase):
             s.disk("B", disk)
         return s
 
+    @staticmethod
+    def case_files(r, on_image: bool, i: int) -> dict[str, bytes]:
+        """What case i's folder holds after the session."""
+        files = r.disk("B").files if on_image else r.files
+        return {k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")}
+
+
+class NamesDosReadsOtherwise(NameSessions):
+    NAMES = NAMES
+
     def test_refused_and_nothing_made(self):
         def check(r, group):
             _label, on_image, numbers, _mode = group
             disk = r.disk("B") if on_image else None
-            files = disk.files if on_image else {k: v for k, v in r.files.items() if k.startswith("N")}
             for i in numbers:
                 typed = self.typed(self.NAMES[i], i, on_image)
                 with self.subTest(name=typed, image=on_image):
@@ -105,8 +117,7 @@ class NamesDosReadsOtherwise(DosTestCase):
                     self.assertTrue(r.text(f"O{i}.TXT").endswith(
                         f"\r\n\r\nKRTRUN: Error opening/creating {typed} save file.\r\n"))
                     self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
-                    self.assertEqual({k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")},
-                                     self.folder())
+                    self.assertEqual(self.case_files(r, on_image, i), self.folder())
             if on_image:
                 self.assertEqual(sorted(k for k in disk.files if "/" not in k), [], "a file made in the root")
                 self.assertEqual(disk.dirs, {f"N{i}" for i in numbers} | {f"N{i}/SUB" for i in numbers})
@@ -156,6 +167,53 @@ class TheSameWithoutDosAnswer(TheListAndProgramsByNamesDosPacks):
             self.assertEqual([name for name, _s in ranked(r.file("KRT.SCO"))], ["Ace", "Anna", "Rookie"])
 
         self.on_each_case(self.MODES, build, check, workers=2, label=lambda mode: mode)
+
+
+class NamesSomeDosReadsAsTheListOrAProgram(NameSessions):
+    """Names that do not pack into the list's or a program's in the form
+    the checks make (blanks dropped, then cut to 8.3), yet reach it where
+    INT 21h AH=60h answers nothing (SPY21) on a DOS that reads them
+    otherwise: a kernel that keeps blanks cuts "KRT     X.SCO" to its first
+    8 characters, KRT and five blanks, which is KRT (FreeDOS); and DOS's
+    table of capitals for file names turns letters above 127 into plain
+    ones (code page 437: \xa2 and \x95, o with an accent, are O; \x82 and
+    \x88 are E), so "KRT.SC\xa2" is KRT.SCO and "KRT.\x82X\x82" KRT.EXE.
+    A DOS that reads them as files of their own may take them as slots.
+
+    What must hold: the list, the programs and the other pilot's slot are
+    never written: a name is either refused with code 4 before anything is
+    touched, or it is a slot of its own, holding the kept game, which is
+    ranked into the whole list."""
+
+    NAMES = ["KRT     X.SCO", "krt     xy.sco", "KRT.SC\xa2", "KRT.SC\x95", "KRT.\x82X\x82", "KRTRUN.\x88X\x88",
+             "GAME.C\xa2M"]
+    OWN_PROGRAMS = True
+    MODES = ("canonical fail", "canonical keep")
+
+    def test_the_list_and_the_programs_stay_whole(self):
+        def check(r, group):
+            _label, on_image, numbers, _mode = group
+            for i in numbers:
+                typed = self.typed(self.NAMES[i], i, on_image)
+                with self.subTest(name=typed, image=on_image):
+                    out = r.text(f"O{i}.TXT")
+                    after = self.case_files(r, on_image, i)
+                    if r.status[str(i)] == 4:
+                        self.assertTrue(out.endswith(f"\r\n\r\nKRTRUN: Error opening/creating {typed} save file.\r\n"))
+                        self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
+                        self.assertEqual(after, self.folder())
+                        continue
+                    self.assertEqual(r.status[str(i)], 0, out[-80:])
+                    before = self.folder()
+                    for name in sorted(set(before) - {"KRT.CFG", "KRT.SCO"}):
+                        self.assertEqual(after.get(name), before[name], f"{name} written")
+                    self.assertEqual(ranked(after["KRT.SCO"]), [("Ace", 900), ("Rookie", 500)], "the list")
+                    new = sorted(set(after) - set(before))
+                    self.assertEqual(len(new), 1, f"the slot: {new}")
+                    self.assertEqual(after[new[0]], after["KRT.CFG"], "the slot does not hold the kept game")
+
+        self.on_each_case(self.groups(), self.build, check, workers=4)
+
 
 if __name__ == "__main__":
     unittest.main()

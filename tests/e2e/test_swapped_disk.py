@@ -10,7 +10,11 @@ disk that was in drive B: and press a key (Esc: keep nothing): ", and
 waits; with the first disk back the game is kept as ever. Esc, or the end
 of redirected input, keeps nothing: status 7, and neither disk is
 written. Both disks stay sound (fsck.fat finds nothing), the second one
-byte for byte as it was.
+byte for byte as it was. The same when the disks carry no serial number
+and no label (a DOS before 4.0 formatted them), when the player changes
+the disk at the keep question, and under a resident program that the game
+leaves on INT 21h, which keeps calls from DOS: a disk that never left its
+drive is not asked for.
 
 The disks are swapped and the keys typed as the texts stand on the screen
 (screen actions), so only a backend with a monitor runs these.
@@ -44,13 +48,14 @@ def changed(letter: str) -> str:
 
 
 # (what, the drive, keys at the question to put the disk back: None for
-# input redirected from a file that ends there, and whether the first disk
-# goes back in)
+# input redirected from a file that ends there, whether the first disk
+# goes back in, and whether the disks have a boot record: see fat.Disk)
 CASES = [
-    ("B:, the disk put back", "B", " ", True),
-    ("A:, the disk put back", "A", " ", True),
-    ("B:, Esc at the question", "B", "^[", False),
-    ("B:, redirected input ends at the question", "B", None, False),
+    ("B:, the disk put back", "B", " ", True, True),
+    ("A:, the disk put back", "A", " ", True, True),
+    ("B:, Esc at the question", "B", "^[", False, True),
+    ("B:, redirected input ends at the question", "B", None, False, True),
+    ("B:, disks without serial number or label, the disk put back", "B", " ", True, False),
 ]
 
 
@@ -59,17 +64,24 @@ class SwappedDisk(DosTestCase):
         # The second disk as each case's run starts, by case.
         self.second: dict[str, bytes] = {}
 
-    def build(self, case) -> Scenario:
-        _what, letter, answer, back = case
-        s = Scenario(timeout=30)
-        first = fat.Disk()
+    @staticmethod
+    def disks(s: Scenario, letter: str, files: dict[str, bytes], boot_record: bool) -> None:
+        """The first disk in drive letter, with the programs and files, and
+        the game's second disk."""
+        first = fat.Disk(boot_record=boot_record)
         for name in ("KRTRUN.EXE", "KRT.EXE"):
             first.file(name, s.program_files()[name])
-        first.file("KRT.SCO", LIST).file("ANNA", SLOT)
-        other = fat.Disk()
+        for name, data in files.items():
+            first.file(name, data)
+        other = fat.Disk(boot_record=boot_record)
         for name, data in OTHERS.items():
             other.file(name, data)
         s.disk(letter, first).image(SECOND, other)
+
+    def build(self, case) -> Scenario:
+        _what, letter, answer, back, boot_record = case
+        s = Scenario(timeout=30)
+        self.disks(s, letter, {"KRT.SCO": LIST, "ANNA": SLOT}, boot_record)
         self.second[case[0]] = s.files[SECOND]
         home = s.drives[letter]
         s.line(f"{letter}:")
@@ -91,10 +103,11 @@ class SwappedDisk(DosTestCase):
 
     def test_nothing_goes_onto_another_disk(self):
         def check(r, case):
-            _what, letter, answer, back = case
+            _what, letter, answer, back, boot_record = case
             home = f"DISK_{letter}.IMG"
-            # The second disk first: it is what the fault destroys.
-            for name in (home, SECOND):
+            # The second disk first: it is what the fault destroys. fsck.fat
+            # would rewrite a boot sector without a boot record.
+            for name in (home, SECOND) if boot_record else ():
                 sound, said = fat.check(r.files[name])
                 self.assertTrue(sound, f"{name}: {said}")
             self.assertTrue(r.files[SECOND] == self.second[case[0]], "the second disk was written")
@@ -135,6 +148,119 @@ class SwappedDisk(DosTestCase):
                              {name: bench.program(name) for name in ("KRTRUN.EXE", "KRT.EXE")})
 
         self.on_each_case(CASES, self.build, check, workers=4, needs=(backends.SCREEN_ACTIONS,))
+
+    # (what, whether the disks have a boot record)
+    AT_THE_QUESTION = [
+        ("disks with serial numbers", True),
+        ("disks without serial number or label", False),
+    ]
+
+    def test_a_disk_changed_at_the_keep_question(self):
+        # The programs and the list on B:, the pilot on C:. The list is open
+        # while the question waits; the player takes the game's second disk
+        # for the first one then, answers y and, asked, puts the first back.
+        def build(case):
+            _what, boot_record = case
+            s = Scenario(timeout=30)
+            self.disks(s, "B", {"KRT.SCO": LIST}, boot_record)
+            self.second[case[0]] = s.files[SECOND]
+            s.file("PLAY\\ANNA", SLOT)
+            s.line("SET PATH=B:\\")
+            s.line("CD \\PLAY")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen("Save this game (y/n): ", keys="y", swap=("B", SECOND))
+            s.on_screen(put_back("B"), keys=" ", swap=("B", "DISK_B.IMG"), label="question", optional=True)
+            return s.run("B:\\KRTRUN score=500 log=C:\\GAME.LOG", "krtrun")
+
+        def check(r, case):
+            what, boot_record = case
+            if boot_record:
+                for name in ("DISK_B.IMG", SECOND):
+                    sound, said = fat.check(r.files[name])
+                    self.assertTrue(sound, f"{name}: {said}")
+            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertIn("question", r.screens, "KRTRUN did not ask for the disk")
+            self.assertEqual(r.status, {"krtrun": 0})
+            self.assertEqual(r.file("PLAY\\ANNA"), KEPT)
+            self.assertEqual(ranked(r.disk("B").files["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
+
+        self.on_each_case(self.AT_THE_QUESTION, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+
+    # (what, the call SPY21 keeps from DOS once the game has ended, whether
+    # the game's second disk is left in the drive)
+    RESIDENT = [
+        ("the disk left in its drive, AX=6900h failing", "serial", False),
+        ("the second disk left in, AH=0Dh not reaching DOS", "reset", True),
+    ]
+
+    def test_under_a_resident_program(self):
+        def build(case):
+            what, call, swapped = case
+            s = Scenario(timeout=30, programs=Scenario.programs + ("SPY21.EXE",))
+            self.disks(s, "B", {"KRT.SCO": LIST, "ANNA": SLOT}, True)
+            self.second[what] = s.files[SECOND]
+            s.line("SPY21")
+            s.line(f"SPY21 after {call}")
+            s.line("B:")
+            s.line("CD \\")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND) if swapped else None)
+            # What a player does if asked: the first disk back in, or Esc
+            # where it never left.
+            s.on_screen(put_back("B"), keys=" " if swapped else "^[", swap=("B", "DISK_B.IMG") if swapped else None,
+                        label="question", optional=True)
+            s.on_screen("Save this game (y/n): ", keys="y", optional=True)
+            s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
+            s.line("C:")
+            return s.line("SPY21 after off")
+
+        def check(r, case):
+            what, _call, swapped = case
+            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertEqual("question" in r.screens, swapped, "asked for the disk")
+            self.assertEqual(r.status, {"krtrun": 0})
+            disk = r.disk("B").files
+            self.assertEqual(disk["ANNA"], KEPT)
+            self.assertEqual(ranked(disk["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
+
+        self.on_each_case(self.RESIDENT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+
+    def test_asked_again_until_the_disk_is_back(self):
+        # At the question the player puts in a third disk, then leaves the
+        # drive empty, then puts the first disk back.
+        third = {"THIRD.TXT": b"A third disk.\r\n"}
+
+        def build():
+            s = Scenario(timeout=30)
+            self.disks(s, "B", {"KRT.SCO": LIST, "ANNA": SLOT}, True)
+            disk = fat.Disk()
+            for name, data in third.items():
+                disk.file(name, data)
+            s.image("THIRD.IMG", disk)
+            self.second["others"] = s.files[SECOND] + s.files["THIRD.IMG"]
+            s.line("B:")
+            s.line("CD \\")
+            # The questions must not all land on the bottom row, where one
+            # would not be told from the next.
+            s.line("CLS")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND))
+            for image in ("THIRD.IMG", None, "DISK_B.IMG"):
+                s.on_screen(put_back("B"), keys=" ", swap=("B", image))
+            s.on_screen("Save this game (y/n): ", keys="y")
+            s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
+            s.line("C:")
+            return s.screen("end")
+
+        def check(r):
+            self.assertTrue(r.files[SECOND] + r.files["THIRD.IMG"] == self.second["others"], "another disk was written")
+            self.assertEqual(r.status, {"krtrun": 0})
+            self.assertEqual(sum(put_back("B").rstrip() == line for line in r.screens["end"].lines()), 3)
+            disk = r.disk("B").files
+            self.assertEqual(disk["ANNA"], KEPT)
+            self.assertEqual(ranked(disk["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
+
+        self.on_each_backend(build, check, needs=(backends.SCREEN_ACTIONS,))
 
 
 if __name__ == "__main__":
