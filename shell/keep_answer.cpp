@@ -17,6 +17,10 @@ uint8_t get_ch()
         code = 0;
     if (code >= 'A' && code <= 'Z')
         code += 32;
+    // A Ctrl-C typed ahead behind a yes would be noticed at its echo: from
+    // the yes on, Ctrl-C waits until the game is stored.
+    if (code == 'y')
+        ctrl_c_hold();
     if (code >= 'a' && code <= 'z')
         out_char(static_cast<char>(code));
     else if (code == ctrl_c || code == esc)

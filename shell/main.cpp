@@ -70,11 +70,12 @@ int main(int, char** argv)
         ch = get_ch();
     } else {
         ch = 'y';
-    }
-    if (ch == 'y') {
-        // A Ctrl-C that DOS notices in the middle would end the run with the
-        // slot stored and the list not.
         ctrl_c_hold();
+    }
+    // Ctrl-C is held from here (get_ch holds it at a yes): one that DOS
+    // noticed in the middle would end the run with the slot stored and the
+    // list not.
+    if (ch == 'y') {
         // The player may have changed a disk while the question waited.
         disks_back();
         save_file(sf);

@@ -23,12 +23,14 @@ STARTUP_CODE void upper_case(char* name)
             *name = static_cast<char>(*name - 32);
 }
 
-// The last part of a name as DOS stores it in a directory: blanks dropped,
-// the name cut to 8 characters and the type to 3. DOS packs a name so
-// before it looks for it, so "KRT .SCO" opens KRT.SCO, and on a DOS that
-// drops every blank "KRT.EX E" opens KRT.EXE. The type is taken behind the
-// first dot, as DOS takes it, and behind the last one too, where a DOS
-// refuses or cuts the dots between.
+// The last part of a name as DOS stores it in a directory: the name cut to
+// 8 characters and the type to 3, blanks dropped. DOS packs a name so before
+// it looks for it, so "KRT .SCO" opens KRT.SCO. Packed twice, as DOSes
+// differ: blanks dropped before the cut ("KRT.EX E" opens KRT.EXE where every
+// blank is dropped) and after it ("KRT     X.SCO" is KRT and blanks, cut to
+// 8, on a DOS that pads with blanks). The type is taken behind the first
+// dot, as DOS takes it, and behind the last one too, where a DOS refuses or
+// cuts the dots between.
 struct packed_name {
     char name[9];
     char type[4];
@@ -45,7 +47,16 @@ STARTUP_CODE void put(char* field, uint16_t size, char c)
     }
 }
 
-STARTUP_CODE void pack(const char* name, packed_name& out)
+STARTUP_CODE void drop_blanks(char* field)
+{
+    char* to = field;
+    for (const char* p = field; *p != '\0'; ++p)
+        if (*p != ' ')
+            *to++ = *p;
+    *to = '\0';
+}
+
+STARTUP_CODE void pack(const char* name, bool cut_first, packed_name& out)
 {
     const char* base = name;
     for (const char* p = name; *p != '\0'; ++p)
@@ -57,7 +68,7 @@ STARTUP_CODE void pack(const char* name, packed_name& out)
         if (*p == '.') {
             in_type = true;
             out.last_type[0] = '\0';
-        } else if (*p != ' ') {
+        } else if (*p != ' ' || cut_first) {
             if (in_type) {
                 put(out.type, sizeof out.type, *p);
                 put(out.last_type, sizeof out.last_type, *p);
@@ -66,22 +77,39 @@ STARTUP_CODE void pack(const char* name, packed_name& out)
             }
         }
     }
+    drop_blanks(out.name);
+    drop_blanks(out.type);
+    drop_blanks(out.last_type);
+}
+
+// Whether a packed part can be DOS's for the given one in upper case. DOS
+// folds a character above 127 by its code page's table, which may make it a
+// letter (on code page 437, \xA2, an o with an accent, is O): such a
+// character may stand for any.
+STARTUP_CODE bool may_be(const char* part, const char* given)
+{
+    for (; *given != '\0'; ++part, ++given)
+        if (*part != *given && static_cast<uint8_t>(*part) < 0x80)
+            return false;
+    return *part == '\0';
 }
 
 // Whether a name in upper case is no file (a drive or a directory named
 // with its backslash, such as the root, or dots and blanks alone), or its
-// last part, as DOS stores it, is the list or of a refused type.
+// last part, as DOS may store it, is the list or of a refused type.
 STARTUP_CODE bool refused_file(const char* name)
 {
-    packed_name packed;
-    pack(name, packed);
-    if (packed.name[0] == '\0' && packed.type[0] == '\0')
-        return true;
-    if (text_equal(packed.name, list_name) && text_equal(packed.type, list_type))
-        return true;
-    for (const char* type : refused_types)
-        if (text_equal(packed.type, type) || text_equal(packed.last_type, type))
+    for (uint8_t cut_first = 0; cut_first < 2; ++cut_first) {
+        packed_name packed;
+        pack(name, cut_first != 0, packed);
+        if (packed.name[0] == '\0' && packed.type[0] == '\0')
             return true;
+        if (may_be(packed.name, list_name) && may_be(packed.type, list_type))
+            return true;
+        for (const char* type : refused_types)
+            if (may_be(packed.type, type) || may_be(packed.last_type, type))
+                return true;
+    }
     return false;
 }
 

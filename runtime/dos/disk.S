@@ -7,10 +7,17 @@
     .code16
     .arch i386
 
-// Per disk noted: its drive (1 for A:, 0 for an unused place), then the 13
-// bytes of its identity.
-    .set NOTE_SIZE, 14
-    .set ID_SIZE, 13
+// Per disk noted: its drive (1 for A:, 0 for an unused place), then its
+// identity: whether DOS gave a serial number, the number, and a hash each of
+// the volume label and of the root directory's first name (0 for none). The
+// label and the first name tell disks apart where the serial number does
+// not: a disk formatted before DOS 4.0 has none, or the same bytes on every
+// such disk; a resident program may keep the call from DOS.
+    .set ID_SERIAL, 1
+    .set ID_LABEL, 5
+    .set ID_FIRST, 7
+    .set ID_SIZE, 9
+    .set NOTE_SIZE, 1 + ID_SIZE
     .set MOST_NOTES, 3
 
     .section .bss.disk_notes, "aw", @nobits
@@ -52,7 +59,8 @@ disk_note:
     retl
 
 // uint8_t disk_missing(): AL = the first drive noted whose disk is not the
-// one noted, 0 when each is back.
+// one noted, 0 when each is back. The serial numbers count where DOS gave
+// both; a root whose first name was none may have had a file made since.
     .section .text.disk_missing, "ax"
     .globl disk_missing
 disk_missing:
@@ -64,19 +72,30 @@ disk_missing:
     lodsb
     test    %al, %al
     jz      2f
-    mov     $disk_now, %dx
+    mov     $disk_now, %di
+    mov     %di, %dx
     calll   read_identity
-    mov     %dx, %di
-    mov     $ID_SIZE, %cx
-    repe cmpsb
-    je      1b
+    mov     (%si), %ah
+    and     (%di), %ah
+    jz      3f
+    mov     ID_SERIAL(%si), %ecx
+    cmp     ID_SERIAL(%di), %ecx
+    jne     2f
+3:  mov     ID_LABEL(%si), %cx
+    cmp     ID_LABEL(%di), %cx
+    jne     2f
+    mov     ID_FIRST(%si), %cx
+    jcxz    4f
+    cmp     ID_FIRST(%di), %cx
+    jne     2f
+4:  add     $ID_SIZE, %si
+    jmp     1b
 2:  mov     %al, 28(%esp)
     popal
     retl
 
-// AL = the drive, DX = where its identity goes: the volume serial number
-// where DOS gives one, else the volume label, zero when neither can be read
-// (no disk: our critical-error handler fails the call).
+// AL = the drive, DX = where its identity goes; what cannot be read (no
+// disk: our critical-error handler fails the call) is zero.
     .section .text.read_identity, "ax"
 read_identity:
     pushal
@@ -99,25 +118,42 @@ read_identity:
     mov     $0x6900, %ax
     int     $0x21
     jc      1f
-    mov     $0x82, %si
-    mov     $4, %cx
-    jmp     2f
-    // AH=1Ah: DS:DX = the transfer area; AH=4Eh: the first entry of
-    // "?:\*.*" with attribute CX = 08h, the label, is named at its 1Eh.
+    incb    (%di)
+    mov     0x82, %eax
+    mov     %eax, ID_SERIAL(%di)
+    // AH=1Ah: DS:DX = the transfer area, for the searches of "?:\*.*":
+    // with attribute 08h, the label; with 16h, the first file or
+    // directory, hidden and system ones too.
 1:  mov     $0x1A, %ah
     int     $0x21
     lea     0x40(%bx), %ax
     mov     %al, label_search
+    mov     $0x08, %cl
+    calll   hash_first
+    mov     %ax, ID_LABEL(%di)
+    mov     $0x16, %cl
+    calll   hash_first
+    mov     %ax, ID_FIRST(%di)
+    popal
+    retl
+
+// CX = the attributes: AX = a hash of the name the search finds first, at
+// the transfer area's 1Eh, 0 when it finds none.
+hash_first:
     mov     $label_search, %dx
-    mov     $0x08, %cx
     mov     $0x4E, %ah
     int     $0x21
-    jc      3f
+    mov     $0, %ax
+    jc      2f
     mov     $0x9E, %si
-    mov     $ID_SIZE, %cx
-2:  rep movsb
-3:  popal
-    retl
+    xor     %cx, %cx
+1:  mov     (%si), %cl
+    jcxz    2f
+    inc     %si
+    rol     $5, %ax
+    add     %cx, %ax
+    jmp     1b
+2:  retl
 
     .section .data.label_search, "aw"
 label_search:

@@ -170,6 +170,11 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         {"KRT .SCO", false}, {"KRT  .SCO", false}, {"krt .sco", false}, {"C:KRT .SCO", false},
         {"SAVES\\..\\KRT .SCO", false}, {" KRT.SCO", false}, {"KRT.S CO", false}, {"KRT.EX E", false},
         {"GAME.CO M", false}, {"KRTRUN  .EXE", false}, {"KRT .SC", true}, {"ANNA .DAT", true},
+        // Blanks kept as the name is cut to 8, then dropped as padding.
+        {"KRT     X.SCO", false}, {"krt     xy.sco", false}, {"KRT.EXE  X", false}, {"KRT     X", true},
+        // Characters above 127, which a code page may fold to a letter.
+        {"KRT.SC\xA2", false}, {"KRT.SC\x95", false}, {"KRT.\x82X\x82", false}, {"KRTRUN.\x88X\x88", false},
+        {"GAME.C\xA2M", false}, {"\x82T\x82.DAT", true}, {"KRT.\x82\x82", true}, {"ANNA.\x82", true},
         // Types behind more than one dot.
         {"GAME.X.EXE", false}, {"KRT.EXE.TXT", false}, {"ANNA.1.DAT", true},
         // No file at all: a drive, a root.
