@@ -68,12 +68,13 @@ int16_t file_delete(const char* path);
 
 // ---- Removable disks ----------------------------------------------------------
 // A disk is told from another by its volume serial number where DOS gives
-// one, else by its volume label.
+// one, else by its volume label, else by the entry of a file on it that the
+// game leaves alone.
 
-// Notes the disk in drive (1 for A:) when the drive holds removable disks;
-// up to 3 drives. Start-up code.
+// Notes the disk in drive (1 for A:) when the drive holds removable disks,
+// with file (its path, or null) as the file; up to 3 drives. Start-up code.
 // [DOS: dos/disk.S; host: host/disk.cpp]
-void disk_note(uint8_t drive);
+void disk_note(uint8_t drive, const char* file);
 // Has DOS write out and forget what it holds of every disk (INT 21h AH=0Dh),
 // so that it reads each anew, and returns the first drive noted whose disk
 // is not the one noted (1 for A:), or 0 when each is back.

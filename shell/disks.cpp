@@ -29,13 +29,18 @@ STARTUP_CODE uint8_t drive_of(const char* path, uint8_t current)
 char changed_text[] = "Disk in drive ?: changed, nothing kept.";
 static_assert(sizeof changed_text > changed_letter + 1);
 
+// The list and the slot are files the game leaves alone; a drive is noted
+// once, with the first of them that lies there.
 STARTUP_CODE void note_disks(const char* home)
 {
     const uint8_t current = drive_of(home, 0);
-    const uint8_t drives[] = {drive_of(score_file, 0), current, drive_of(cfg_file, current)};
-    for (const uint8_t drive : drives)
-        if (drive >= 1 && drive <= 26)
-            disk_note(drive);
+    const struct {
+        uint8_t drive;
+        const char* file;
+    } notes[] = {{drive_of(score_file, 0), score_file}, {drive_of(cfg_file, current), cfg_file}, {current, nullptr}};
+    for (const auto& note : notes)
+        if (note.drive >= 1 && note.drive <= 26)
+            disk_note(note.drive, note.file);
 }
 
 void disks_back()

@@ -5,8 +5,9 @@ The stand-in game logs the largest free memory block it sees. Started
 straight from the prompt and started by KRTRUN, with the same environment
 (made to size by ENVRUN), the difference is what the shell keeps. The
 parts are read from the build: image and BSS sizes, the 4096-byte stack,
-the PSP, the shell's own environment block and the two memory control
-blocks in front of its blocks.
+the PSP and the memory control block in front of its block. The shell's
+own environment block goes back before the game where DOS can put the
+game's copy in its place; what is left of it, if anything, is the rest.
 """
 
 from __future__ import annotations
@@ -68,18 +69,15 @@ def main() -> int:
     for label in labels:
         f = figures[label]
         footprint = f["free_prompt"] - f["free_shell"]
-        env_copy = f["env_block"]
-        floor = PSP + STACK + REQUIRED_DATA + env_copy + 2 * MCB
+        floor = PSP + STACK + REQUIRED_DATA + MCB
         rows.append({
             "footprint (measured)": footprint,
             "  PSP": PSP,
             "  program image kept (code, data)": resident_image,
             "  globals (BSS)": globals_size,
             "  stack": STACK,
-            "  environment copy (the shell's own)": env_copy,
-            "  command tail (in the PSP, and on the stack)": 0,
-            "  memory control blocks": 2 * MCB,
-            "  not accounted for": footprint - block - env_copy - 2 * MCB,
+            "  memory control block": MCB,
+            "  environment block kept, and the rest": footprint - block - MCB,
             "floor": floor,
             "above the floor": footprint - floor,
         })
@@ -93,9 +91,7 @@ def main() -> int:
         print(f"{key:<46}" + "".join(f"{r[key]:>16}" for r in rows))
     print()
     small, large = rows[0]["footprint (measured)"], rows[1]["footprint (measured)"]
-    env_growth = figures["large"]["env_block"] - figures["small"]["env_block"]
-    print(f"growth with the larger environment: {large - small} bytes "
-          f"(one more copy of the environment: {env_growth} bytes)")
+    print(f"growth with the larger environment: {large - small} bytes")
     print(f"target, at most {TARGET} bytes with the small environment: "
           f"{'met' if small <= TARGET else 'NOT met'} ({TARGET - small:+d})")
 
@@ -115,8 +111,8 @@ def main() -> int:
         for label in labels:
             f = other[label]
             footprint = f["free_prompt"] - f["free_shell"]
-            print(f"  {ENVIRONMENTS[label]}-byte env: footprint {footprint}, of which the shell's environment "
-                  f"block {f['env_block']}, MCBs {2 * MCB}, memory block {footprint - f['env_block'] - 2 * MCB}")
+            print(f"  {ENVIRONMENTS[label]}-byte env: footprint {footprint}, the memory block and its MCB "
+                  f"{block + MCB}, the environment kept and the rest {footprint - block - MCB}")
     return 0
 
 

@@ -16,8 +16,9 @@
 //               disk does
 //   and the words of standin_leftovers.h: what a game leaves behind
 // The log: its command tail, its program path, the krt.cfg it found, the
-// largest free memory block and the critical-error vector (INT 24h) it was
-// handed, one "key=value" line each.
+// largest free memory block, its environment (size, block, a hash of the
+// strings) and the critical-error vector (INT 24h) it was handed, one
+// "key=value" line each.
 #include "../../common/location.h"
 #include "extras.h"
 #include "../../runtime/environment.h"
@@ -119,7 +120,13 @@ int main(int argc, char** argv)
     // The environment as DOS handed it over: its strings, and its whole block.
     const far_ptr env = environment_start();
     const uint16_t env_block = far_word(far_ptr{3, static_cast<uint16_t>(env.seg - 1)});
-    format_to(log_char, "envsize=%d\r\nenvblock=%d\r\nint24=", environment_size(), static_cast<int32_t>(env_block) * 16);
+    // A hash of the strings, so that a test can tell DOS's copy is whole.
+    uint16_t env_hash = 0;
+    const uint16_t env_size = environment_size();
+    for (far_ptr p = env; p.off < env.off + env_size; ++p.off)
+        env_hash = static_cast<uint16_t>((env_hash << 5 | env_hash >> 11) + far_byte(p));
+    format_to(log_char, "envsize=%d\r\nenvblock=%d\r\nenvhash=%d\r\nint24=", env_size,
+              static_cast<int32_t>(env_block) * 16, static_cast<int32_t>(env_hash));
     hex_vector(log_char, get_vector(0x24));
     format_to(log_char, "\r\n");
 

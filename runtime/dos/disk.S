@@ -7,17 +7,21 @@
     .code16
     .arch i386
 
-// Per disk noted: its drive (1 for A:, 0 for an unused place), then its
-// identity: whether DOS gave a serial number, the number, and a hash each of
-// the volume label and of the root directory's first name (0 for none). The
-// label and the first name tell disks apart where the serial number does
-// not: a disk formatted before DOS 4.0 has none, or the same bytes on every
-// such disk; a resident program may keep the call from DOS.
+// Per disk noted: its drive (1 for A:, 0 for an unused place), the path
+// of a file on it that the game leaves alone (0 for none), then its
+// identity: whether DOS gave a serial number (not 0), the number, and a
+// hash each of the volume label's entry and of the file's entry (its time,
+// date, size and name; 0 where there is none). A disk formatted before DOS
+// 4.0 has neither serial number nor label, and FreeDOS answers with what
+// the boot sector holds there; a resident program may keep the call from
+// DOS. The file tells such disks apart.
+    .set NOTE_PATH, 1
+    .set NOTE_ID, 3
     .set ID_SERIAL, 1
     .set ID_LABEL, 5
-    .set ID_FIRST, 7
+    .set ID_FILE, 7
     .set ID_SIZE, 9
-    .set NOTE_SIZE, 1 + ID_SIZE
+    .set NOTE_SIZE, NOTE_ID + ID_SIZE
     .set MOST_NOTES, 3
 
     .section .bss.disk_notes, "aw", @nobits
@@ -27,10 +31,11 @@ disk_notes_end:
 disk_now:
     .skip ID_SIZE
 
-// void disk_note(uint8_t drive): AL = the drive. A drive noted already, one
-// that holds no removable disks (INT 21h AX=4408h: AX = 0 for a removable
-// disk; carry where it cannot tell, a network drive) and one past the
-// places are left out. Start-up code.
+// void disk_note(uint8_t drive, const char* file): AL = the drive, DX = the
+// file's path or 0. A drive noted already, one that holds no removable
+// disks (INT 21h AX=4408h: AX = 0 for a removable disk; carry where it
+// cannot tell, a network drive) and one past the places are left out.
+// Start-up code.
     .section .startup.text.disk_note, "ax"
     .globl disk_note
 disk_note:
@@ -53,49 +58,61 @@ disk_note:
     jnz     3f
     mov     %si, %ax
     stosb
+    mov     %dx, %si
+    xchg    %ax, %dx
+    stosw
+    xchg    %ax, %dx
     mov     %di, %dx
     calll   read_identity
 3:  popal
     retl
 
 // uint8_t disk_missing(): AL = the first drive noted whose disk is not the
-// one noted, 0 when each is back. The serial numbers count where DOS gave
-// both; a root whose first name was none may have had a file made since.
+// one noted, 0 when each is back. The serial numbers tell where DOS gave
+// both; else the labels; only where neither has one, the file, where there
+// was one.
     .section .text.disk_missing, "ax"
     .globl disk_missing
 disk_missing:
     pushal
-    mov     $disk_notes, %si
+    mov     $disk_notes, %bx
 1:  xor     %al, %al
-    cmp     $disk_notes_end, %si
+    cmp     $disk_notes_end, %bx
     je      2f
-    lodsb
+    mov     (%bx), %al
     test    %al, %al
     jz      2f
+    mov     NOTE_PATH(%bx), %si
+    lea     NOTE_ID(%bx), %bp
     mov     $disk_now, %di
     mov     %di, %dx
     calll   read_identity
+    mov     %bp, %si
     mov     (%si), %ah
     and     (%di), %ah
     jz      3f
     mov     ID_SERIAL(%si), %ecx
     cmp     ID_SERIAL(%di), %ecx
     jne     2f
+    jmp     4f
 3:  mov     ID_LABEL(%si), %cx
     cmp     ID_LABEL(%di), %cx
     jne     2f
-    mov     ID_FIRST(%si), %cx
+    jcxz    5f
+    jmp     4f
+5:  mov     ID_FILE(%si), %cx
     jcxz    4f
-    cmp     ID_FIRST(%di), %cx
+    cmp     ID_FILE(%di), %cx
     jne     2f
-4:  add     $ID_SIZE, %si
+4:  add     $NOTE_SIZE, %bx
     jmp     1b
 2:  mov     %al, 28(%esp)
     popal
     retl
 
-// AL = the drive, DX = where its identity goes; what cannot be read (no
-// disk: our critical-error handler fails the call) is zero.
+// AL = the drive, SI = the file's path or 0, DX = where the identity goes;
+// what cannot be read (no disk: our critical-error handler fails the call)
+// is zero.
     .section .text.read_identity, "ax"
 read_identity:
     pushal
@@ -118,42 +135,56 @@ read_identity:
     mov     $0x6900, %ax
     int     $0x21
     jc      1f
-    incb    (%di)
     mov     0x82, %eax
+    test    %eax, %eax
+    jz      1f
+    incb    (%di)
     mov     %eax, ID_SERIAL(%di)
-    // AH=1Ah: DS:DX = the transfer area, for the searches of "?:\*.*":
-    // with attribute 08h, the label; with 16h, the first file or
-    // directory, hidden and system ones too.
+    // AH=1Ah: DS:DX = the transfer area, for the searches: the file with
+    // attribute 07h, hidden, system and read-only ones too; "?:\*.*" with
+    // 08h, the label.
 1:  mov     $0x1A, %ah
     int     $0x21
-    lea     0x40(%bx), %ax
+    mov     %si, %dx
+    test    %dx, %dx
+    jz      2f
+    mov     $0x07, %cx
+    calll   hash_entry
+    mov     %ax, ID_FILE(%di)
+2:  lea     0x40(%bx), %ax
     mov     %al, label_search
-    mov     $0x08, %cl
-    calll   hash_first
+    mov     $label_search, %dx
+    mov     $0x08, %cx
+    calll   hash_entry
     mov     %ax, ID_LABEL(%di)
-    mov     $0x16, %cl
-    calll   hash_first
-    mov     %ax, ID_FIRST(%di)
     popal
     retl
 
-// CX = the attributes: AX = a hash of the name the search finds first, at
-// the transfer area's 1Eh, 0 when it finds none.
-hash_first:
-    mov     $label_search, %dx
+// DX = the path, CX = the attributes: AX = a hash of the entry the search
+// finds first, from its time at the transfer area's 16h to its name's end
+// (the area cleared first: DOS leaves what follows the name's NUL as it
+// was), 0 when it finds none.
+hash_entry:
+    pushw   %di
+    mov     $0x80, %di
+    push    %cx
+    mov     $43, %cx
+    xor     %al, %al
+    rep stosb
+    pop     %cx
     mov     $0x4E, %ah
     int     $0x21
     mov     $0, %ax
     jc      2f
-    mov     $0x9E, %si
-    xor     %cx, %cx
-1:  mov     (%si), %cl
-    jcxz    2f
+    mov     $0x96, %si
+    mov     $21, %cx
+1:  rol     $5, %ax
+    add     (%si), %al
+    adc     $0, %ah
     inc     %si
-    rol     $5, %ax
-    add     %cx, %ax
-    jmp     1b
-2:  retl
+    loop    1b
+2:  popw    %di
+    retl
 
     .section .data.label_search, "aw"
 label_search:

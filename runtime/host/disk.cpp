@@ -47,7 +47,7 @@ void queue_disk(uint8_t drive, const char* id) { drives[drive].disks.emplace_bac
 
 } // namespace host
 
-void disk_note(uint8_t drive)
+void disk_note(uint8_t drive, const char*)
 {
     if (drive >= 27 || !host::drives[drive].removable || host::drives[drive].noted || host::noted.size() == 3)
         return;
