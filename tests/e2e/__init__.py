@@ -1,0 +1,31 @@
+"""The end-to-end bench: the real KRTRUN.EXE and KRTTOP.EXE in DOS, one
+CTest entry per module and DOS. The modules, by what they test:
+
+test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2
+test_name_prompt            keys at the slot prompt: extended and control keys, long typing, reads' seams, redirection
+test_keep_question          keys at the keep question: answers, Esc and Ctrl-C, extended keys, Alt and the keypad
+test_slot_names             names as typed: 64 characters, Ctrl-Z, unusable slots, devices, control bytes, SUBST
+test_slot_names_wildcards   names on a FAT image: wildcards and the system's own files refused, long names cut to 8.3
+test_slot_names_aliases     names DOS reads as the list, a program or a directory, on a FAT image and a folder
+test_slots                  slots and the game record: new, restored, short, no name; krt.cfg read-only or short
+test_ranking                the list: the record converted and ranked, the file's length, no score, an unusable file
+test_display                the shell's list on the screen: columns, highlight, new best, redirected, start colours
+test_viewer                 KRTTOP: no list, the rows, arguments, the shell's list, damaged files
+test_screen_after_game      after the game, the screen: modes, widths and heights the game leaves or the start had
+test_game_directories       after the game, the directories: another current directory or drive, renamed or gone
+test_game_endings           how the game ends: resident, INT 20h, AH=00h, INT 23h, files left open, a nested run
+test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h
+test_swapped_disk           after the game, the floppy swapped in the drive: nothing written onto another disk
+test_ctrl_c                 Ctrl-C in the write-back and behind the keep answer: the slot and the list change together
+test_format                 the DOS formatter against the portable one: the table and generated cases
+test_demo                   the demo's scripted session
+test_robust_limits          in bulk: command tails, environments, program paths
+test_robust_media           in bulk: read-only files and folders, CD-ROMs, standard input and output in odd places
+test_robust_names           in bulk: every kind of slot name, new, existing and kept, existing and dropped
+test_robust_records         in bulk: krt.cfg and slot files of every length
+test_robust_scores          in bulk: score files of every length for both programs
+
+Helpers: base (DosTestCase), fixtures (records, entries, a typed run),
+shell_runs (runs in a folder, the list on screen, failures), robust_batch,
+robust_cases and robust_model (the bulk runs and the model they are held to).
+"""

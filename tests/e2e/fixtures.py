@@ -1,10 +1,12 @@
 """Builders for the bytes the programs exchange, game records and score
-entries, laid out as the model (robust_model.py) lays them out."""
+entries, laid out as the model (robust_model.py) lays them out; and the run
+with keys typed at the console that the prompts' tests share."""
 
 from __future__ import annotations
 
 import struct
 
+from bench import Scenario
 from . import robust_model as model
 
 
@@ -45,3 +47,32 @@ def entries(data: bytes) -> list[tuple[str, int, int, int]]:
 def ranked(data: bytes) -> list[tuple[str, int]]:
     """(name, score) of each whole entry in a score file, in its order."""
     return [(name, score) for name, score, _medals, _lvl in entries(data)]
+
+
+def with_score(rec: bytes, score: int) -> bytes:
+    """rec as the stand-in game leaves it after score=N: only the score changed."""
+    return rec[:44] + score.to_bytes(2, "little", signed=True) + rec[46:]
+
+
+# The files beside a run with keys typed at the console: a list, krt.cfg and
+# Anna's slot.
+TYPED_LIST = entry("Ace", 900) + entry("Bob", 300)
+TYPED_SLOT = record("Anna", score=40, medals=2)
+TYPED_START = {"KRT.SCO": TYPED_LIST, "KRT.CFG": record("Old", score=7), "ANNA": TYPED_SLOT}
+
+
+def typed_run(keys: str) -> Scenario:
+    """KRTRUN score=500 beside TYPED_START, the keys (as KEYS types them)
+    typed at the console; the screen dumped as "end" afterwards."""
+    s = Scenario(timeout=30)
+    for name, data in TYPED_START.items():
+        s.file(name, data)
+    s.line("CLS")
+    s.keys(keys)
+    s.run("KRTRUN score=500", "krtrun")
+    return s.screen("end")
+
+
+def typed_run_files(r) -> dict[str, bytes]:
+    """The files a typed run's KRTRUN may have made or changed: all but the bench's own."""
+    return {k: v for k, v in r.files.items() if k in TYPED_START or ("." not in k and k not in ("DONE.TXT",))}

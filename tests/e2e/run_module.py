@@ -1,5 +1,5 @@
 """Runs one end-to-end test module as CTest does: python3 -m
-tests.e2e.run_module test_spine. Where a backend that KRT_BACKENDS names
+tests.e2e.run_module test_start. Where a backend that KRT_BACKENDS names
 cannot run on this machine, it says so and why, and ends with NOT_RUN,
 which CTest reports as a test that did not run: never as a pass."""
 

@@ -1,5 +1,6 @@
 """Helpers for the tests that run the shell and the viewer: a run in a
-directory of its own, the list on the text screen and in redirected output."""
+directory of its own, the list on the text screen and in redirected output,
+and a failed run's message and status."""
 
 from __future__ import annotations
 
@@ -70,3 +71,17 @@ class ShellCase(DosTestCase):
         self.assertCrLf(out)
         tail = after_prompt(out)
         self.assertEqual(tail, "\r\n" + HEADER + "\r\n\r\n\r\n" if shown else "")
+
+
+def message(text: str, base: str = "KRTRUN") -> str:
+    """A failure's message as it ends standard output."""
+    return f"\r\n\r\n{base}: {text}\r\n"
+
+
+class FailureCase(ShellCase):
+    def assertFailed(self, r, code: int, text: str, out: str = "OUT.TXT", label: str = "run1") -> None:
+        """The run ended with code and the message text, the only one on its output."""
+        output = r.text(out)
+        self.assertTrue(output.endswith(message(text)), output[-100:])
+        self.assertEqual(output.count("\r\n\r\nKRTRUN: "), 1)
+        self.assertEqual(r.status[label], code)

@@ -1,15 +1,18 @@
 """The kept game as it reaches krt.sco: the conversion of the game record,
 the ranking at equal scores, a full list and the overflow, the file's length,
-and scores that are never ranked. Each run has a score file of its own."""
+scores that are never ranked, and a score file that cannot be opened or
+created (code 3). Each run has a score file of its own."""
 
 from __future__ import annotations
 
 import unittest
 
+import bench
+from bench import backends
 from .base import Scenario
 from .fixtures import entry, record
 from .robust_model import ENTRY, shown_rows
-from .shell_runs import ShellCase, in_dir
+from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase, in_dir
 
 NO_NAME = b"\r\n"
 
@@ -163,6 +166,46 @@ class NotRanked(ShellCase):
                     self.assertRedirectedList(r.text("P/OUT.TXT"), rows > 0)
 
                 self.on_each_backend(build, check)
+
+
+SLOT = record("Anna", score=120, medals=2)
+
+
+class ScoreFileUnusable(FailureCase):
+    """The score file is loaded before the keep question: when it cannot be
+    opened or created, nothing of the game is stored or ranked."""
+
+    CASES = [
+        # (what, slot name, score file read-only, program directory read-only)
+        ("read-only score file, restored slot", "ANNA", True, False),
+        ("read-only score file, new name", "BOB", True, False),
+        ("score file cannot be created", "ANNA", False, True),
+    ]
+
+    def test_code_3_ends_the_run_before_the_keep_question(self):
+        for what, name, ro_file, ro_dir in self.CASES:
+            with self.subTest(what):
+                def build(name=name, ro_file=ro_file, ro_dir=ro_dir):
+                    s = Scenario(programs=("KRT.EXE",))
+                    s.file("GAMES\\KRTRUN.EXE", bench.program("KRTRUN.EXE"))
+                    if ro_file:
+                        s.file("GAMES\\KRT.SCO", A900, readonly=True)
+                    s.dir("GAMES", readonly=ro_dir)
+                    s.file("ANNA", SLOT).file("IN.TXT", f"{name}\r\ny")
+                    return s.run("GAMES\\KRTRUN score=777 < IN.TXT > OUT.TXT")
+
+                def check(r, name=name, ro_file=ro_file):
+                    self.assertFailed(r, 3, "Error opening/creating file KRT.SCO scores file.")
+                    out = r.text("OUT.TXT")
+                    self.assertNotIn(KEEP_PROMPT.strip(), out)
+                    self.assertEqual(r.file("ANNA"), SLOT)
+                    if name == "BOB":
+                        self.assertIsNone(r.file("BOB"))
+                    # The game's outcome stays in krt.cfg, and only there.
+                    self.assertEqual(r.file("KRT.CFG")[44:46], (777).to_bytes(2, "little"))
+                    self.assertEqual(r.file("GAMES/KRT.SCO"), A900 if ro_file else None)
+
+                self.on_each_backend(build, check, needs=(backends.READONLY_DIRS,) if ro_dir else ())
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-"""Save slots in DOSBox: a new name, a restored slot, a slot too short to
-restore, an empty name and the names the prompt takes."""
+"""Save slots and the game record: a new name, a restored slot, a slot
+too short to restore, an empty name; krt.cfg read-only, and a game record
+that does not move whole (codes 1 and 5)."""
 
 from __future__ import annotations
 
@@ -7,16 +8,14 @@ import unittest
 
 from .base import Scenario
 from bench import cfg_seen
-from .fixtures import entries, record
+from .fixtures import entries, record, with_score
 from .robust_model import RECORD
-from .shell_runs import KEEP_PROMPT, ShellCase
+from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase
+
 
 OTHER = record("Other", score=77, medals=1, filler=0x33)
-
-
-def with_score(rec: bytes, score: int) -> bytes:
-    """rec as the stand-in game leaves it after score=N: only the score changed."""
-    return rec[:44] + score.to_bytes(2, "little", signed=True) + rec[46:]
+SLOT = record("Anna", score=120, medals=2)
+OLD = record("Old", score=3)
 
 
 class NewName(ShellCase):
@@ -159,51 +158,62 @@ class EmptyName(ShellCase):
                 self.on_each_backend(build, check)
 
 
-class SlotNames(ShellCase):
-    # Seven directories of eight letters and a one-letter file: 64 characters.
-    FOLDERS = "\\".join(f"DIR0000{i}" for i in range(1, 8))
-    NAME = FOLDERS + "\\A"
-
-    def test_name_of_64_characters_is_whole_and_a_longer_one_cut(self):
-        self.assertEqual(len(self.NAME), 64)
-
+class GameRecordUnwritable(FailureCase):
+    def test_read_only_krt_cfg_under_a_valid_slot(self):
         def build():
-            s = Scenario().dir(self.FOLDERS.replace("\\", "/"))
-            s.file("IN1.TXT", self.NAME + "\r\ny")
-            # Cut to the same 64 characters; the rest of the line is dropped, so
-            # the keep question still reads the y of the next line.
-            s.file("IN2.TXT", self.NAME + "BCDEFGHIJ\r\ny")
-            s.run("KRTRUN name=Long score=10 log=ONE.LOG < IN1.TXT > OUT1.TXT")
-            s.run("KRTRUN score=20 log=TWO.LOG < IN2.TXT > OUT2.TXT")
-            return s
+            s = Scenario().file("ANNA", SLOT).file("KRT.CFG", OLD, readonly=True)
+            return s.file("IN.TXT", "ANNA\r\ny").run("KRTRUN score=500 < IN.TXT > OUT.TXT")
 
         def check(r):
-            where = self.FOLDERS.replace("\\", "/") + "/"
-            self.assertEqual(r.game_log("ONE.LOG")["cfg"], "missing")
-            first = record("Long", score=10, level=1)
-            self.assertEqual(cfg_seen(r.game_log("TWO.LOG")), first)
-            self.assertEqual(r.file(where + "A"), with_score(first, 20))
-            self.assertEqual(sorted(n for n in r.files if n.startswith(where)), [where + "A"])
-            self.assertIn(KEEP_PROMPT + "y\r\n", r.text("OUT2.TXT"))
-            self.assertEqual(r.status, {"run1": 0, "run2": 0})
+            self.assertFailed(r, 1, "Error opening/creating file KRT.CFG")
+            self.assertIsNone(r.game_log(), "the game was started")
+            self.assertEqual((r.file("ANNA"), r.file("KRT.CFG")), (SLOT, OLD))
+            self.assertIsNone(r.file("KRT.SCO"))
 
         self.on_each_backend(build, check)
 
-    def test_ctrl_z_ends_the_name(self):
-        slot = record("Anna", score=50)
-
+    def test_read_only_krt_cfg_when_the_game_is_kept(self):
         def build():
-            s = Scenario().file("ANNA", slot).file("IN.TXT", "ANNA\x1a")
-            return s.run("KRTRUN score=70 < IN.TXT > OUT.TXT")
+            s = Scenario().file("KRT.CFG", OLD, readonly=True).file("IN.TXT", "\r\n")
+            return s.run("KRTRUN write=keep < IN.TXT > OUT.TXT")
 
         def check(r):
-            self.assertEqual(cfg_seen(r.game_log()), slot)
-            # The input ended with the name: no answer, which is not a yes.
-            self.assertIn(KEEP_PROMPT + "\r\n", r.text("OUT.TXT"))
-            self.assertEqual(r.file("ANNA"), slot)
-            self.assertEqual(r.status["run1"], 0)
+            self.assertFailed(r, 1, "Error opening/creating file KRT.CFG")
+            self.assertIsNotNone(r.game_log())
+            self.assertEqual(r.file("KRT.CFG"), OLD)
+            self.assertEqual(r.file("KRT.SCO"), b"")
 
         self.on_each_backend(build, check)
+
+
+class RecordShort(FailureCase):
+    """Code 5: the game record did not move whole; the message names the slot."""
+
+    CASES = [
+        # (what, krt.cfg before, typed, game words, slot name in the message)
+        ("short krt.cfg, no slot", OLD, "", "write=40", ""),
+        ("no krt.cfg at all, no slot", None, "", "write=keep", ""),
+        ("short krt.cfg, kept slot", None, "ANNA", "write=64", "ANNA"),
+    ]
+
+    def test_short_game_record_after_the_game(self):
+        for what, cfg, typed, words, shown in self.CASES:
+            with self.subTest(what):
+                def build(cfg=cfg, typed=typed, words=words):
+                    s = Scenario().file("ANNA", SLOT).file("IN.TXT", f"{typed}\r\ny")
+                    if cfg is not None:
+                        s.file("KRT.CFG", cfg)
+                    return s.run(f"KRTRUN score=500 {words} < IN.TXT > OUT.TXT")
+
+                def check(r, words=words, shown=shown):
+                    self.assertFailed(r, 5, f"Error reading/writing {shown} save file.")
+                    self.assertEqual(r.file("ANNA"), SLOT)
+                    self.assertEqual(r.file("KRT.SCO"), b"")
+                    # A missing krt.cfg was created, empty, by the failed read.
+                    size = {"write=40": 40, "write=keep": 0, "write=64": 64}[words]
+                    self.assertEqual(len(r.file("KRT.CFG")), size)
+
+                self.on_each_backend(build, check)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,16 @@
-"""Slot names that DOS reads as a file they do not spell: blanks inside the
-list's or a program's name (DOS drops them), dots and blanks behind it, a
-path that climbs back into the same directory; and names that are only a
-directory: the root (\\, B:\\, B:\\., ..\\ from one level down), a drive
-letter alone. Each on a FAT image, where DOS's own file system answers,
-and on a host folder.
+"""Slot names that DOS reads as a file they do not spell, or as a
+directory: blanks inside the list's or a program's name (DOS drops them),
+dots and blanks behind it, a path that climbs back into the same
+directory, names a kernel packs otherwise or reads through its table of
+capitals; the root, a drive letter alone, dots alone, forward slashes, a
+directory's own name. Each on a FAT image, where DOS's own file system
+answers, and on a host folder.
 
 What must hold: each is refused with code 4 and its name as typed, before
-the game runs, and the disk holds afterwards exactly what it held: no
-file changed, none made, in the directory or the root.
-"""
+the game runs, and the disk holds afterwards exactly what it held (no file
+changed, none made, in the directory or the root); or, where a DOS reads a
+name as a file of its own, it is a slot that holds the kept game, and the
+list, the programs and the other pilot's slot are never written."""
 
 from __future__ import annotations
 
@@ -19,20 +21,22 @@ from bench import fat
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record
 
+
 OLD = record("Old", score=7) + b"c" * 5
 SLOT = record("Anna", score=40, medals=2) + b"s" * 35
 LIST = entry("Ace", 900)
 GAME = b"MZ" + b"g" * 98
 FOLDER = {"KRT.CFG": OLD, "ANNA": SLOT, "KRT.SCO": LIST, "GAME.COM": GAME}
 
+
 NAMES = [
-    # Sound today, kept as guards: aliases of the list and of a program.
+    # Aliases of the list and of a program.
     "KRT .SCO", "KRT.SC O", " KRT.SCO", "K RT.SCO", "KRT. SCO", "KRT.SCO .", "GAME .COM", "GAME.CO M",
     "..\\N0\\KRT.SCO", "N0\\..\\..\\N0\\GAME.COM",
-    # A drive alone, and directories that are not the root: sound today.
+    # A drive alone, and directories that are not the root.
     "B:", "B:.", "SUB\\",
-    # Fail today on DOSBox 0.74's FAT images: the root as a slot name
-    # leaves a file with a garbage name in the root (status 4 all the same).
+    # The root as a slot name: on DOSBox 0.74's FAT images no file with a
+    # garbage name may be left in the root.
     "\\", "B:\\", "B:\\.", "..\\",
 ]
 
@@ -213,6 +217,23 @@ class NamesSomeDosReadsAsTheListOrAProgram(NameSessions):
                     self.assertEqual(after[new[0]], after["KRT.CFG"], "the slot does not hold the kept game")
 
         self.on_each_case(self.groups(), self.build, check, workers=4)
+
+
+class DirectoriesByOtherNames(NamesDosReadsOtherwise):
+    """Slot names that are a directory, or nothing, in forms DOS also reads:
+    dots alone (DOSBox takes ... for two levels up), forward slashes, a
+    blank or a dot behind the last backslash, a directory's own name
+    without its backslash, runs of backslashes. Each typed in a folder of
+    its own that holds a directory SUB. What must hold: each is refused
+    with code 4 and its name as typed, the game does not run, and no file
+    is made beside the directory of that name, in the folder or the root."""
+
+    NAMES = [
+        "B:..", ".", "..", "...", "....", "\\.\\", "B:\\..", ".\\", "B:.\\",
+        "B:/", "/", "/.", "SUB/", "B:SUB/",
+        "SUB", "B:SUB", "SUB\\.", "SUB\\ ", "SUB\\ .", "SUB\\..\\SUB", "\\N{i}",
+        "SUB\\\\", "B:\\\\", "\\" * 64, " ",
+    ]
 
 
 if __name__ == "__main__":

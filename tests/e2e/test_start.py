@@ -1,5 +1,8 @@
-"""The shell's spine in DOSBox: banner, program location, starting the game,
-the keep question and the failed start."""
+"""Starting: the banner and the slot prompt on standard output, the game
+searched for along the current directory and PATH (a PATH longer than 255
+characters, which a batch file can set and DOS's own shell searches to its
+end, included) and given the shell's words rejoined, a failed start, and
+an older DOS refused."""
 
 from __future__ import annotations
 
@@ -10,6 +13,7 @@ from bench import backends
 from .base import DosTestCase, Scenario
 from .fixtures import record
 from .robust_model import HEADER, SLOT_PROMPT, after_prompt
+
 
 BANNER_LINES = [
     "Enables multiple save games, save/nosave option, and top ten list.",
@@ -160,98 +164,6 @@ class StartingTheGame(DosTestCase):
         self.on_each_backend(build, check)
 
 
-class KeepQuestion(DosTestCase):
-    """Keys typed at the keep question, through the keyboard."""
-
-    CASES = [
-        # (keys, echo, kept)
-        ("y", "y", True),
-        ("Y", "y", True),
-        ("n", "n", False),
-        ("Q", "q", False),
-        ("7", "", False),
-        ("\\.", "", False),
-        ("#3B", "", False),
-    ]
-
-    def scenario(self, key: str) -> Scenario:
-        s = Scenario().file("ANNA", record("Anna", score=5))
-        s.keys("ANNA~" + key)
-        return s.run("KRTRUN score=900 > OUT.TXT")
-
-    def test_answers(self):
-        for key, echo, kept in self.CASES:
-            with self.subTest(key=key):
-                def check(r, echo=echo, kept=kept):
-                    out = r.text("OUT.TXT")
-                    self.assertIn("\r\nSave this game (y/n): " + echo + "\r\n", out)
-                    slot = r.file("ANNA")
-                    self.assertEqual(slot[44:46], (900).to_bytes(2, "little") if kept else (5).to_bytes(2, "little"))
-                    self.assertEqual(r.status["run1"], 0)
-                    self.assertEqual(len(r.file("KRT.SCO")), 58 if kept else 0)
-
-                self.on_each_backend(lambda key=key: self.scenario(key), check)
-
-    def test_escape_and_ctrl_c_end_at_once(self):
-        for key in ("^[", "^C"):
-            with self.subTest(key=key):
-                def check(r):
-                    out = r.text("OUT.TXT")
-                    self.assertTrue(out.endswith("\r\nSave this game (y/n): "), out[-40:])
-                    self.assertEqual(r.file("ANNA"), record("Anna", score=5))
-                    self.assertEqual(r.file("KRT.SCO"), b"")
-                    self.assertEqual(r.status["run1"], 0)
-
-                # A Ctrl-C typed ahead is DOS's where DOS looks for it at the
-                # console (test_keys_typed_at_the_question has it typed there).
-                self.on_each_backend(lambda key=key: self.scenario(key), check,
-                                     needs=(backends.RAW_CONSOLE,) if key == "^C" else ())
-
-    def test_keys_typed_at_the_question(self):
-        # The keys come as the question stands on the screen, as a player
-        # types them, with standard output at the console too: DOS's own
-        # checks for Ctrl-C see nothing before the shell reads the key.
-        for key, kept in (("y", True), ("^[", False), ("^C", False)):
-            with self.subTest(key=key):
-                def build(key=key):
-                    s = Scenario().file("ANNA", record("Anna", score=5))
-                    s.on_screen("(your name): ", keys="ANNA~")
-                    s.on_screen("Save this game (y/n): ", keys=key, label="question")
-                    return s.run("KRTRUN score=900").screen("end")
-
-                def check(r, kept=kept):
-                    self.assertEqual(r.status["run1"], 0)
-                    question = r.screens["question"]
-                    self.assertEqual(question.row_text(question.cursor[0]), "Save this game (y/n):")
-                    self.assertEqual(r.file("ANNA")[44:46], (900 if kept else 5).to_bytes(2, "little"))
-                    self.assertEqual(len(r.file("KRT.SCO")), 58 if kept else 0)
-                    end = r.screens["end"]
-                    self.assertEqual(end.find_row("    Name") >= 0, kept, "the list shown")
-
-                self.on_each_backend(build, check, needs=(backends.SCREEN_ACTIONS,))
-
-    def test_redirected_answer_and_input_that_ends_at_the_question(self):
-        def build():
-            s = Scenario().file("ANNA", record("Anna", score=5))
-            s.file("YES.TXT", "ANNA\r\ny").file("EOF.TXT", "ANNA\r\n")
-            s.run("KRTRUN score=900 < YES.TXT > OUT.TXT")
-            s.run("KRTRUN score=700 < EOF.TXT > OUT2.TXT")
-            return s
-
-        def check(r):
-            self.assertIn("(y/n): y\r\n", r.text("OUT.TXT"))
-            # The end of input is no answer, which is not a yes: nothing stored.
-            self.assertIn("(y/n): \r\n", r.text("OUT2.TXT"))
-            self.assertEqual(r.file("ANNA")[44:46], (900).to_bytes(2, "little"))
-            self.assertEqual(r.status["run2"], 0)
-
-        self.on_each_backend(build, check)
-
-
-if __name__ == "__main__":
-    unittest.main()
-
-
 class OldDos(DosTestCase):
     """Below DOS 3.0 a new name could never get a slot and the game would be
     lost after it: both programs refuse at once, touching no file."""
@@ -278,3 +190,64 @@ class OldDos(DosTestCase):
                 self.assertEqual(r.file("KRT.CFG"), cfg)
                 self.assertIsNone(r.file("KRT.SCO"))
                 self.assertIsNone(r.file("KRT.LOG"))
+
+
+GAME_DIR = "C:\\GAME"
+
+
+def path_of(length: int) -> str:
+    """A PATH value of exactly length characters: directories that do not
+    exist, the first one widened to make the length, then GAME_DIR."""
+    tail = ";" + GAME_DIR
+    entries = ["C:\\X000"]
+    while len(";".join(entries)) + len(";C:\\X000") + len(tail) <= length:
+        entries.append(f"C:\\X{len(entries):03d}")
+    entries[0] += "Y" * (length - len(";".join(entries)) - len(tail))
+    return ";".join(entries) + tail
+
+
+class LongPath(DosTestCase):
+    """The game in the directory that ends a PATH of more than 255
+    characters is found. KRTRUN runs from its own directory, the current
+    one holds no game."""
+
+    PATHS = [(f"{n} characters", path_of(n)) for n in (254, 255, 256, 300, 600)] + [
+        ("one entry of 250 characters first", "C:\\" + "Y" * 247 + ";" + GAME_DIR),
+        ("empty entries, a closing backslash", ";;" + path_of(280) + "\\;;"),
+    ]
+
+    def test_the_game_at_the_end_of_a_long_path_is_found(self):
+        def build(paths):
+            s = Scenario(programs=("KRTRUN.EXE",))
+            s.file("GAME\\KRT.EXE", bench.program("KRT.EXE")).dir("W")
+            s.line("CD \\W")
+            for k, (what, value) in enumerate(paths):
+                s.line(f"SET PATH={value}")
+                s.line(f"SET > C:\\ENV{k}.TXT")
+                s.run(f"C:\\KRTRUN log=C:\\LOG{k}.TXT < NUL > C:\\OUT{k}.TXT", what)
+            return s
+
+        def check(r, paths):
+            for k, (what, value) in enumerate(paths):
+                with self.subTest(what):
+                    # The shell really holds the whole value.
+                    self.assertIn(f"PATH={value}\r\n", r.text(f"ENV{k}.TXT"))
+                    self.assertNotIn("Error", r.text(f"OUT{k}.TXT"))
+                    self.assertEqual(r.status[what], 0)
+                    self.assertEqual(r.game_log(f"LOG{k}.TXT")["path"], GAME_DIR + "\\KRT.EXE")
+
+        for backend in bench.backend_names():
+            # A shell that reads shorter batch lines cannot set such a PATH.
+            longest = backends.get(backend).longest_batch_line
+            paths = [p for p in self.PATHS if longest is None or len("SET PATH=" + p[1]) <= longest]
+            for what, _value in self.PATHS:
+                if (what, _value) not in paths:
+                    with self.subTest(what, backend=backend):
+                        self.skipTest(f"{backends.get(backend).title} reads no batch line over {longest} characters")
+            if paths:
+                with self.subTest(backend=backend):
+                    check(bench.run(build(paths), backend), paths)
+
+
+if __name__ == "__main__":
+    unittest.main()

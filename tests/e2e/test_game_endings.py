@@ -1,18 +1,9 @@
-"""Games that end in ways the shell does not expect.
-
-- A game that leaves another current directory or drive behind. DOS keeps
-  one current directory per drive for the whole machine, so the shell after
-  the game finds itself wherever the game went. Its files must still be
-  those of the directory it started in: krt.cfg as the game left it there,
-  the slot there, the list beside the shell; nothing made or changed where
-  the game went, however that place looks (another pilot's krt.cfg, an
-  empty directory, another drive).
-- A game that ends by INT 20h, by INT 21h AH=00h or through DOS's Ctrl-C
-  handler, one that stays resident with INT 21h, 10h, 28h and 24h hooked,
-  one that leaves over a hundred files open (resident or not), and one
-  that runs KRTRUN itself: each run ends as usual, with DOS's memory chain
-  whole afterwards.
-"""
+"""How the game ends and what it leaves in memory: a game that stays
+resident (INT 21h AH=31h), with or without INT 21h, 10h, 28h and 24h
+hooked; one that ends by INT 20h, by INT 21h AH=00h or through DOS's Ctrl-C
+handler; one that leaves over a hundred files open; one that runs KRTRUN
+itself. Each run ends as usual, and DOS's memory chain is whole afterwards.
+Each case is a session of its own, as resident games stay for good."""
 
 from __future__ import annotations
 
@@ -20,67 +11,103 @@ import concurrent.futures
 import unittest
 
 import bench
-from bench import fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record
-from .robust_batch import Batch, RobustCase, model_files, tally
-from .test_resident import chain
+from .robust_model import HEADER
+
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
+LIST_OF_THREE = LIST + entry("Cid", 100)
 OLD = record("Old", score=7) + b"c" * 5
 SLOT = record("Anna", score=40, medals=2) + b"s" * 35
-# Another pilot's record where the game goes: never to be taken for the game's.
-STRANGER = record("Stranger", score=3000, medals=9)
-GAME = {"score": "500", "name": "Kept"}
+CFG = record("Old", score=7)
+GAME = {"score": "500", "resident": "64"}
+KEPT = 64  # paragraphs, as resident=64 asks
+HELPERS = ("MCBCHECK.EXE",)
 
 
-class GameLeavesAnotherDirectory(RobustCase):
-    """Each case in its own folder on C:, with DATA (another pilot's krt.cfg)
-    and EMPTY below it; drive B: has a folder of the same name for each case,
-    holding another pilot's krt.cfg, made B:'s current directory first."""
+def chain(text: str) -> tuple[str, list[tuple[str, str, int, str]]]:
+    """MCBCHECK's verdict and its blocks (segment, signature, size, name)."""
+    lines = text.strip().split("\r\n")
+    blocks = []
+    for line in lines[:-1]:
+        seg, sig, _owner, size, *name = line.split(" ", 4)
+        blocks.append((seg, sig, int(size, 16), name[0] if name else ""))
+    return lines[-1], blocks
+
+
+class ResidentGame(DosTestCase):
+    """A game that stays resident: its blocks then lie right above the
+    shell's, which cannot grow back over the memory it gave DOS before the
+    game. The run must still end as usual, and DOS's memory chain must be
+    whole afterwards, with the resident game in it; the next program runs,
+    and so does a second resident game."""
 
     CASES = [
-        # (what, where the game goes, standard input)
-        ("a slot kept, the game in DATA", "cd=DATA", b"ANNA\r\ny"),
-        ("a new name kept, the game in DATA", "cd=DATA", b"NEW\r\ny"),
-        ("no name, the game in DATA", "cd=DATA", b"\r\n"),
-        ("a slot kept, the game in an empty directory", "cd=EMPTY", b"ANNA\r\ny"),
-        ("no name, the game in an empty directory", "cd=EMPTY", b"\r\n"),
-        ("a slot kept, the game on drive B", "drive=B", b"ANNA\r\ny"),
-        ("no name, the game on drive B", "drive=B", b"\r\n"),
-        ("a slot dropped, the game in DATA", "cd=DATA", b"ANNA\r\nn"),
+        # (standard input, standard output, answer)
+        ("file", "file", "y"),
+        ("file", "file", "n"),
+        ("console", "console", "y"),
+        ("console", "console", "n"),
+        ("console", "file", "y"),
+        ("console", "file", "n"),
     ]
 
-    def test_the_shell_keeps_to_its_own_directory(self):
-        b = Batch()
-        other = fat.Disk()
-        plan = []
-        for what, where, typed in self.CASES:
-            folder = f"C{len(b.cases)}"
-            files = {"KRT.SCO": LIST, "KRT.CFG": OLD, "ANNA": SLOT}
-            other.file(f"{folder}\\KRT.CFG", STRANGER)
-            b.scenario.dir(f"{folder}\\EMPTY")
-            command = "KRTRUN " + " ".join(f"{k}={v}" for k, v in GAME.items()) + " " + where
-            case = b.add(what, command, {**files, "DATA\\KRT.CFG": STRANGER}, stdin=typed,
-                         before=[f"CD B:\\{folder}"], folder=folder)
-            plan.append((files, typed, case))
-        b.scenario.disk("B", other)
-        b.run()
-        drive_b = fat.read(b.result_files["DISK_B.IMG"])
-        for files, typed, case in plan:
-            with self.subTest(case.what):
-                exp = model.shell(model_files(files), typed, model.standin_game(GAME),
-                                  slot_key=lambda t: t.decode())
-                exp.files["DATA/KRT.CFG"] = STRANGER
-                self.assertShell(case, exp)
-                self.assertEqual(drive_b.under(case.folder), {"KRT.CFG": STRANGER}, case.what)
-        print(f"\ngame leaves another directory: {len(plan)} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
+    def build(self, stdin: str, stdout: str, answer: str) -> Scenario:
+        s = Scenario(programs=Scenario.programs + HELPERS, timeout=45)
+        s.file("KRT.SCO", LIST_OF_THREE).file("KRT.CFG", CFG).file("IN.TXT", f"ANNA\r\n{answer}")
+        s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
+        command = "KRTRUN " + model.command_words(GAME)
+        if stdin == "file":
+            command += " < IN.TXT"
+        else:
+            s.keys(f"ANNA~{answer}")
+        if stdout == "file":
+            command += " > OUT.TXT"
+        s.line("CLS")
+        s.run(command, "krtrun")
+        s.screen("list")
+        s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
+        s.run("KRTTOP > TOP.TXT", "krttop")
+        # A second resident game, with the first still there, dropped.
+        s.file("IN2.TXT", "BOB\r\nn")
+        s.run("KRTRUN score=20 resident=64 < IN2.TXT > OUT2.TXT", "krtrun again")
+        return s.run("MCBCHECK C:\\LAST.TXT", "chain last")
+
+    def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
+        self.on_each_case(self.CASES, lambda case: self.build(*case), lambda r, case: self.check(r, *case[1:]),
+                          workers=3, label=lambda case: "stdin {}, stdout {}, answer {}".format(*case))
+
+    def check(self, r, stdout: str, answer: str) -> None:
+        exp = model.shell({"cfg": CFG, "sco": LIST_OF_THREE}, f"ANNA\r\n{answer}".encode(), model.standin_game(GAME))
+        self.assertEqual(r.status, {"chain before": 0, "krtrun": 0, "chain after": 0, "krttop": 0,
+                                    "krtrun again": 0, "chain last": 0})
+        for name, games in (("AFTER.TXT", 1), ("LAST.TXT", 2)):
+            verdict, blocks = chain(r.text(name))
+            self.assertTrue(verdict.startswith("chain=ok"), f"{name}: {verdict}")
+            # The games are still there, with the memory they asked to keep.
+            self.assertEqual([size for _seg, _sig, size, owner in blocks if owner == "KRT"], [KEPT] * games, blocks)
+        self.assertIsNotNone(r.game_log())
+        self.assertEqual(r.file("KRT.SCO"), exp.files["sco"])
+        self.assertEqual(r.file("ANNA"), exp.files.get("ANNA"))
+        screen = r.screens["list"]
+        for text, high in exp.rows:
+            row = screen.find_row(text.rstrip())
+            self.assertGreaterEqual(row, 0, f"list row {text!r} not on the screen")
+            self.assertEqual(bool(screen.attr(row, 0) & 0x08), high, text)
+        if stdout == "file":
+            self.assertEqual(model.after_prompt(r.text("OUT.TXT")), exp.out)
+        else:
+            self.assertGreaterEqual(screen.find_row(HEADER.rstrip()), 0)
+        self.assertIn("Ace", r.text("TOP.TXT"))
+        self.assertIn(HEADER, r.text("OUT2.TXT"))
+        self.assertIsNone(r.file("BOB"))
 
 
 class GameEndings(DosTestCase):
-    """Sound today, kept as a guard: what the shell sees after these games
-    is the same as after AH=4Ch. One session each, as resident games stay."""
+    """What the shell sees after these games is the same as after AH=4Ch.
+    One session each, as resident games stay."""
 
     INPUT = b"ANNA\r\ny"
     CASES = [
@@ -139,8 +166,7 @@ class GameEndings(DosTestCase):
 
 
 class KrtrunFromTheGame(DosTestCase):
-    """Sound today, kept as a guard: the game runs KRTRUN (a shell-out), which
-    runs the game again. The inner run takes the next name and answer from
+    """The game runs KRTRUN (a shell-out), which runs the game again. The inner run takes the next name and answer from
     the same input; its new slot is made and kept; the outer run keeps its
     own pilot; the memory chain is whole afterwards."""
 
