@@ -76,3 +76,13 @@ def typed_run(keys: str) -> Scenario:
 def typed_run_files(r) -> dict[str, bytes]:
     """The files a typed run's KRTRUN may have made or changed: all but the bench's own."""
     return {k: v for k, v in r.files.items() if k in TYPED_START or ("." not in k and k not in ("DONE.TXT",))}
+
+
+def chain(text: str) -> tuple[str, list[tuple[str, str, int, str]]]:
+    """MCBCHECK's verdict and its blocks (segment, signature, size, name)."""
+    lines = text.strip().split("\r\n")
+    blocks = []
+    for line in lines[:-1]:
+        seg, sig, _owner, size, *name = line.split(" ", 4)
+        blocks.append((seg, sig, int(size, 16), name[0] if name else ""))
+    return lines[-1], blocks

@@ -13,7 +13,7 @@ import unittest
 
 import bench
 from .base import DosTestCase, Scenario
-from .test_resident import chain
+from .fixtures import chain
 
 FOOTPRINT_BOUND = 9440
 

@@ -13,7 +13,7 @@ import unittest
 import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entry, ranked, record
+from .fixtures import chain, entry, ranked, record
 from .robust_model import HEADER
 
 
@@ -25,16 +25,6 @@ CFG = record("Old", score=7)
 GAME = {"score": "500", "resident": "64"}
 KEPT = 64  # paragraphs, as resident=64 asks
 HELPERS = ("MCBCHECK.EXE",)
-
-
-def chain(text: str) -> tuple[str, list[tuple[str, str, int, str]]]:
-    """MCBCHECK's verdict and its blocks (segment, signature, size, name)."""
-    lines = text.strip().split("\r\n")
-    blocks = []
-    for line in lines[:-1]:
-        seg, sig, _owner, size, *name = line.split(" ", 4)
-        blocks.append((seg, sig, int(size, 16), name[0] if name else ""))
-    return lines[-1], blocks
 
 
 class ResidentGame(DosTestCase):
