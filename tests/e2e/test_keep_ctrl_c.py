@@ -54,7 +54,9 @@ class CtrlCAfterTheGame(DosTestCase):
             (what, name, _keys, slot, after), state = case
             self.assertEqual(r.file("ANNA"), slot, "the slot")
             self.assertEqual(ranked(r.file("KRT.SCO")), after, "the list")
-            self.assertEqual((r.status, r.text("OUT.TXT").rpartition("(y/n): ")[2]), ({"krtrun": 0}, r.text("OUT.TXT").rpartition("(y/n): ")[2].replace("KRTRUN: ", "")), "the status, and what followed the question")
+            behind = r.text("OUT.TXT").rpartition("(y/n): ")[2]
+            self.assertEqual(r.status, {"krtrun": 0}, f"after the question: {behind!r}")
+            self.assertNotIn("KRTRUN: ", behind)
 
         cases = [(c, state) for c in CASES for state in ("OFF", "ON")]
         self.on_each_case(cases, self.build, check, workers=4, label=lambda c: f"{c[0][0]}, BREAK {c[1]}")
