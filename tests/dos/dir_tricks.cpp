@@ -6,6 +6,9 @@
 //   md=DIR       makes the directory DIR (AH=39h)
 //   cd=DIR       makes DIR the current directory of its drive (AH=3Bh)
 //   drive=L      makes L the current drive (AH=0Eh)
+//   del=FILE     deletes FILE (AH=41h)
+//   make=FILE    creates FILE, empty (AH=3Ch, then closed)
+//   label=X:\NAME writes NAME as the volume label of X: (AH=3Ch, attribute 08h)
 // The exit status is the number of words DOS refused.
 #include "../../bench/dos/extras.h"
 #include "../../runtime/dos/dos.h"
@@ -40,7 +43,16 @@ bool carry_out(const char* word)
         from[n] = '\0';
         return v[n] == ',' && rename_path(from, v + n + 1);
     }
-    if (word_value(word, "rd=", &v))
+    if (word_value(word, "make=", &v) || word_value(word, "label=", &v)) {
+        const uint16_t attr = word_value(word, "label=", &v) ? 0x08 : 0;
+        const uint16_t h = int21(0x3C00, 0, attr, near(v), carry);
+        if (!carry)
+            int21(0x3E00, h, 0, 0, carry);
+        return !carry;
+    }
+    if (word_value(word, "del=", &v))
+        int21(0x4100, 0, 0, near(v), carry);
+    else if (word_value(word, "rd=", &v))
         int21(0x3A00, 0, 0, near(v), carry);
     else if (word_value(word, "md=", &v))
         int21(0x3900, 0, 0, near(v), carry);
