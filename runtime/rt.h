@@ -161,10 +161,18 @@ void con_printf(const char* fmt, ...);
 // the program it runs DOS's own handler and puts ours back after it.
 // [DOS: dos/vectors.S; host: host/vectors.cpp]
 void critical_errors_fail();
-// Holds Ctrl-C and Ctrl-Break off (our INT 23h handler has DOS carry on with
-// the call that noticed them) until ctrl_c_dos puts back the handler in
-// force before, which ends the program. Only after the program run.
+// Called as soon as the program that run_prepared runs has ended, before any
+// other call of DOS, which may notice a Ctrl-C typed ahead. Nothing unless
+// the program defines it.
+// [DOS: weak in dos/exec.S; host: weak in host/exec.cpp; a program may define it]
+void after_program();
+// Ctrl-C and Ctrl-Break after the program run. ctrl_c_ends puts in our INT
+// 23h handler that ends the program with status 0 (out_flush, then the
+// process), as a Ctrl-C read as a key does; ctrl_c_hold, after it, one that
+// has DOS carry on with the call that noticed them; ctrl_c_dos puts back the
+// handler in force before ctrl_c_ends, which ends the program as DOS does.
 // [DOS: dos/vectors.S; host: host/vectors.cpp]
+void ctrl_c_ends();
 void ctrl_c_hold();
 void ctrl_c_dos();
 

@@ -121,9 +121,10 @@ STARTUP_CODE bool slot_name_allowed(const char* name)
     for (uint16_t n = 0; name[n] != '\0'; ++n) {
         const char c = name[n];
         // On a FAT drive DOS takes '*' and '?' as wildcards even in an open;
-        // a control character or a ':' but a drive's has no place in a name,
-        // yet an emulated drive makes a file of it that the player cannot see.
-        if (c == '*' || c == '?' || static_cast<uint8_t>(c) < ' ' || (c == ':' && n != 1))
+        // a control character, DEL or a ':' but a drive's has no place in a
+        // name, yet a DOS makes an entry of it that the player cannot see or
+        // that a disk check calls bad.
+        if (c == '*' || c == '?' || static_cast<uint8_t>(c) < ' ' || c == '\x7F' || (c == ':' && n != 1))
             return false;
         // Every directory on the way must be one: DOS finds no path through
         // a file, but an emulated FAT drive opens the file itself for FILE\X.

@@ -28,8 +28,9 @@
 disk_notes:
     .skip NOTE_SIZE * MOST_NOTES
 disk_notes_end:
-disk_now:
-    .skip ID_SIZE
+// The identity read now goes into the PSP's second half, behind the
+// transfer area there (see read_identity).
+    .set disk_now, 0xC0
 
 // void disk_note(uint8_t drive, const char* file): AL = the drive, DX = the
 // file's path or 0. A drive noted already, one that holds no removable

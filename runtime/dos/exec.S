@@ -43,6 +43,11 @@ FUNCTION exec_program
     cld
     popw    %es
     popw    %ds
+    pushfw
+    pushw   %ax
+    calll   after_program
+    popw    %ax
+    popfw
     // Carry: AX = the DOS error, handed back negated.
     jnc     1f
     neg     %ax
@@ -54,4 +59,10 @@ FUNCTION exec_program
     add     $14, %sp
     mov     %eax, 28(%esp)
     popal
+    retl
+
+// void after_program(): nothing, unless the program links one of its own.
+    .section .text.after_program, "ax"
+    .weak   after_program
+after_program:
     retl

@@ -4,8 +4,10 @@
 //   disk error, so that a write-protected or failing disk comes back to the
 //   step that met it as an error, instead of DOS's "Abort, Retry, Ignore,
 //   Fail?" waiting at the console for someone who may not be there.
-// - INT 23h, Ctrl-C and Ctrl-Break: ours has DOS carry on, so that a kept
-//   game goes into both its slot and the list, or into neither.
+// - INT 23h, Ctrl-C and Ctrl-Break, after the game: ours ends the run as a
+//   Ctrl-C read at the keep question does (status 0, nothing kept), and from
+//   a yes on has DOS carry on, so that a kept game goes into both its slot
+//   and the list, or into neither.
 // In 16-bit code by hand, as they stay in memory while the game runs.
 // Called from C++ as the compiler calls (32-bit CALL and RET); each keeps
 // every register.
@@ -86,13 +88,42 @@ critical_errors_dos:
 hold_ctrl_c:
     iretw
 
+// DOS calls INT 23h with the registers of the call that noticed the key,
+// back on our stack; a handler may end the program from there.
+end_by_ctrl_c:
+    cld
+    mov     %ss, %ax
+    mov     %ax, %ds
+    mov     %ax, %es
+    xor     %ax, %ax
+    jmp     exit_program
+
+// Both write the vector in the interrupt table itself: through INT 21h,
+// DOS would look for a Ctrl-C first, with BREAK ON, and one typed ahead
+// behind a yes would be noticed before the hold. ctrl_c_ends keeps the
+// vector in force, for ctrl_c_dos.
+    .globl ctrl_c_ends
+ctrl_c_ends:
+    pushw   %es
+    xor     %ax, %ax
+    mov     %ax, %es
+    cli
+    mov     %es:0x8C, %eax
+    mov     %eax, dos_ctrl_c
+    movw    $end_by_ctrl_c, %es:0x8C
+    mov     %cs, %es:0x8E
+    sti
+    popw    %es
+    retl
+
     .globl ctrl_c_hold
 ctrl_c_hold:
-    pushal
-    mov     $0x23, %al
-    mov     $hold_ctrl_c, %dx
-    mov     $dos_ctrl_c, %di
-    jmp     hook_vector
+    pushw   %es
+    xor     %ax, %ax
+    mov     %ax, %es
+    movw    $hold_ctrl_c, %es:0x8C
+    popw    %es
+    retl
 
     .globl ctrl_c_dos
 ctrl_c_dos:

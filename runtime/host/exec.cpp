@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../platform.h"
+#include "../rt.h"
 
 extern char** environ;
 
@@ -40,10 +41,15 @@ int32_t exec_program(const char* path, const uint8_t* tail, uint16_t)
     if (posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -5;
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
+    const bool waited = waitpid(pid, &status, 0) >= 0;
+    after_program();
+    if (!waited)
         return -5;
     // As DOS reports it: exit code in the low byte, how it ended in the high.
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return 1 << 8;
 }
+
+// A program that links none of its own.
+__attribute__((weak)) void after_program() {}

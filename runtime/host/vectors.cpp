@@ -7,6 +7,8 @@ void critical_errors_fail() {}
 
 void critical_errors_dos() {}
 
+void ctrl_c_ends() {}
+
 void ctrl_c_hold() {}
 
 void ctrl_c_dos() {}

@@ -59,7 +59,13 @@ class CtrlCAfterTheGame(DosTestCase):
             self.assertNotIn("KRTRUN: ", behind)
 
         cases = [(c, state) for c in CASES for state in ("OFF", "ON")]
-        self.on_each_case(cases, self.build, check, workers=4, label=lambda c: f"{c[0][0]}, BREAK {c[1]}")
+
+        # A lone Ctrl-C with BREAK ON is noticed as the game ends.
+        def needs(case):
+            return (backends.CTRL_C_AT_CHILD_END,) if case[0][1:3] == ("ANNA", "^c") and case[1] == "ON" else ()
+
+        self.on_each_case(cases, self.build, check, workers=4, label=lambda c: f"{c[0][0]}, BREAK {c[1]}",
+                          needs=needs)
 
 
 PUT_BACK = "Put back the disk that was in drive B: and press a key (Esc: keep nothing): "

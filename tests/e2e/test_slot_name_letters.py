@@ -6,7 +6,7 @@ answers), KRTRUN run from C:\\ with the folder current.
 
 What must hold: a name with accents that reaches no list and no program
 is taken: status 0, the slot made, holding the game's record; one that a
-code page folds to a program's type is refused. A hostile name is refused
+code page may fold to a program's type is refused. A hostile name is refused
 or leaves the folder's list and programs as they were, and the disk sound
 (DEL, 127, is no character of a name); a name that begins with the byte E5h (sigma on code page
 437), which the directory keeps as 05h, is a slot like any other.
@@ -18,11 +18,11 @@ import unittest
 
 from bench import fat
 from .base import DosTestCase, Scenario
+from .fixtures import entry, record
 
 # Measured with DIRDO: DOSBox 0.74's FAT driver makes no file whose name
 # holds a byte above 127, whoever asks.
 NO_HIGH_NAMES = {"dosbox"}
-from .fixtures import entry, record
 
 OLD = record("Old", score=7)
 LIST = entry("Ace", 900)
@@ -39,11 +39,14 @@ TAKEN = [n.encode("cp850") for n in [
     "Ångström", "Åsa", "Ñandú", "Ça va", "Æther",
     # With a dot, as some type a surname behind an initial, or a nickname.
     "J.Müller", "M.Côté", "St.Éxupéry", "L.Coeur",
-    "R.Bétancourt", "É.Sýs", "Kro.Sçô", "Ève.Çom", "Inès.Éxé",
 ]] + [b"\xe5NNA", b"\xe5"]
 # A program's type, or one on code page 437, which folds a with a
-# circumflex (83h) to A: refused, status 4.
-REFUSED = [n.encode("cp850") for n in ["Zoé.Bat", "Noé.Com", "Lé.Exe", "Sé.Sys", "A.Bâton", "Jean.Bât"]]
+# circumflex (83h) to A: refused, status 4. And a type whose letters above
+# 127 stand where a program's letters do: code pages fold them their own
+# way, and a DOS's table may make any of them a plain letter, so these are
+# refused too, though 437 and 850 leave them as they are.
+REFUSED = [n.encode("cp850") for n in ["Zoé.Bat", "Noé.Com", "Lé.Exe", "Sé.Sys", "A.Bâton", "Jean.Bât",
+                                       "R.Bétancourt", "É.Sýs", "Kro.Sçô", "Ève.Çom", "Inès.Éxé"]]
 
 # Names that may reach the folder's list or a program another way: with
 # characters DOS's handle calls stop at or refuse, and DEL (127).

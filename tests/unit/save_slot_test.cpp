@@ -156,7 +156,7 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         {"A.EX", true}, {"KRT.SC", true}, {"KRTX.SCO", true}, {"ANNA.EXE\\X", true}, {"C:ANNA", true},
         {"\xE9T\xE9", true},
         // Control characters and a colon but a drive's: no DOS name has them.
-        {"\x10" "ANNA", false}, {"ANNA\t", false}, {"A\x1B" "B", false}, {"AUX:", false}, {"A:B:C", false},
+        {"\x10" "ANNA", false}, {"ANNA\t", false}, {"A\x1B" "B", false}, {"GAME.CO\x7F", false}, {"KRT.SC\x7F", false}, {"AUX:", false}, {"A:B:C", false},
         // Wildcards, which a FAT drive matches against other files.
         {"*.*", false}, {"A*", false}, {"????", false}, {"AL*", false}, {"?", false},
         // Programs and drivers, however DOS comes to read the name so.
