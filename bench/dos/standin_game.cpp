@@ -19,6 +19,7 @@
 // largest free memory block, its environment (size, block, a hash of the
 // strings) and the critical-error vector (INT 24h) it was handed, one
 // "key=value" line each.
+#include "block_writer.h"
 #include "../../common/location.h"
 #include "extras.h"
 #include "../../runtime/environment.h"
@@ -35,24 +36,6 @@ namespace {
 constexpr uint16_t record_size = cfg_size;
 uint8_t record[80];
 uint8_t found[128];
-int16_t log_handle = -1;
-// The log goes out in blocks: a write a character costs a real kernel more
-// than the rest of the game.
-char log_buffer[512];
-uint16_t log_used = 0;
-
-void log_flush()
-{
-    file_write(log_handle, log_buffer, log_used);
-    log_used = 0;
-}
-
-void log_char(char c)
-{
-    log_buffer[log_used++] = c;
-    if (log_used == sizeof log_buffer)
-        log_flush();
-}
 
 int32_t number(const char* s)
 {
@@ -69,8 +52,8 @@ void hex_bytes(const uint8_t* bytes, int16_t count)
 {
     static const char digits[] = "0123456789ABCDEF";
     for (int16_t i = 0; i < count; ++i) {
-        log_char(digits[bytes[i] >> 4]);
-        log_char(digits[bytes[i] & 15]);
+        block_char(digits[bytes[i] >> 4]);
+        block_char(digits[bytes[i] & 15]);
     }
 }
 
@@ -105,18 +88,18 @@ int main(int argc, char** argv)
     for (int a = 1; a < argc; ++a)
         if (word_value(argv[a], "log=", &value))
             log_name = value;
-    log_handle = file_create(log_name);
+    block_handle = file_create(log_name);
 
     // What the shell handed over.
     const auto* tail = reinterpret_cast<const volatile uint8_t*>(0x80);
-    format_to(log_char, "tail=[");
+    format_to(block_char, "tail=[");
     for (uint8_t i = 0; i < tail[0] && i < 127; ++i)
-        log_char(static_cast<char>(tail[1 + i]));
-    format_to(log_char, "]\r\nlength=%d\r\npath=", tail[0]);
+        block_char(static_cast<char>(tail[1 + i]));
+    format_to(block_char, "]\r\nlength=%d\r\npath=", tail[0]);
     const far_ptr path = getpath();
     for (far_ptr p = path; (p.seg != 0 || p.off != 0) && far_byte(p) != 0; ++p.off)
-        log_char(static_cast<char>(far_byte(p)));
-    format_to(log_char, "\r\nfree=%d\r\n", static_cast<int32_t>(largest_free_paragraphs()) * 16);
+        block_char(static_cast<char>(far_byte(p)));
+    format_to(block_char, "\r\nfree=%d\r\n", static_cast<int32_t>(largest_free_paragraphs()) * 16);
     // The environment as DOS handed it over: its strings, and its whole block.
     const far_ptr env = environment_start();
     const uint16_t env_block = far_word(far_ptr{3, static_cast<uint16_t>(env.seg - 1)});
@@ -125,10 +108,10 @@ int main(int argc, char** argv)
     const uint16_t env_size = environment_size();
     for (far_ptr p = env; p.off < env.off + env_size; ++p.off)
         env_hash = static_cast<uint16_t>((env_hash << 5 | env_hash >> 11) + far_byte(p));
-    format_to(log_char, "envsize=%d\r\nenvblock=%d\r\nenvhash=%d\r\nint24=", env_size,
+    format_to(block_char, "envsize=%d\r\nenvblock=%d\r\nenvhash=%d\r\nint24=", env_size,
               static_cast<int32_t>(env_block) * 16, static_cast<int32_t>(env_hash));
-    hex_vector(log_char, get_vector(0x24));
-    format_to(log_char, "\r\n");
+    hex_vector(block_char, get_vector(0x24));
+    format_to(block_char, "\r\n");
 
     for (int a = 1; a < argc; ++a) {
         if (word_value(argv[a], "say=", &value)) {
@@ -142,19 +125,19 @@ int main(int argc, char** argv)
             const int16_t n = h < 0 ? -1 : file_read(h, found, sizeof found);
             if (h >= 0)
                 file_close(h);
-            format_to(log_char, "peek=%d\r\n", n);
+            format_to(block_char, "peek=%d\r\n", n);
         }
     }
 
     int16_t cfg = file_open_ro("krt.cfg");
     if (cfg < 0) {
-        format_to(log_char, "cfg=missing\r\n");
+        format_to(block_char, "cfg=missing\r\n");
     } else {
         const int16_t n = file_read(cfg, found, sizeof found);
         file_close(cfg);
-        format_to(log_char, "cfg=%d:", n);
+        format_to(block_char, "cfg=%d:", n);
         hex_bytes(found, n);
-        format_to(log_char, "\r\n");
+        format_to(block_char, "\r\n");
         for (int16_t i = 0; i < n && i < record_size; ++i)
             record[i] = found[i];
     }
@@ -194,7 +177,7 @@ int main(int argc, char** argv)
         } else if (word_value(w, "resident=", &value)) {
             resident = number(value);
         } else if (word_value(w, "run=", &value)) {
-            format_to(log_char, "run=%d\r\n", run_program(value));
+            format_to(block_char, "run=%d\r\n", run_program(value));
         } else if (word_value(w, "end=", &value)) {
             end_how = value;
         }
@@ -206,13 +189,13 @@ int main(int argc, char** argv)
             file_close(out);
         }
     }
-    format_to(log_char, "wrote=%d\r\n", write);
+    format_to(block_char, "wrote=%d\r\n", write);
     // Files it leaves open are opened last, so that its own files still open.
     for (int a = 1; a < argc; ++a)
         if (word_value(argv[a], "files=", &value))
-            format_to(log_char, "files=%d\r\n", hold_files(static_cast<uint16_t>(number(value))));
-    log_flush();
-    file_close(log_handle);
+            format_to(block_char, "files=%d\r\n", hold_files(static_cast<uint16_t>(number(value))));
+    block_flush();
+    file_close(block_handle);
     for (int a = 1; a < argc; ++a)
         if (word_value(argv[a], "ask=", &value))
             ask_for_disk(value);

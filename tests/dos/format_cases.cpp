@@ -4,30 +4,14 @@
 // which says their layout). Built for DOS and for the host, so that the
 // bench can check that DOS's formatter, written by hand, does what the
 // portable one does.
+#include "../../bench/dos/block_writer.h"
 #include "../../runtime/rt.h"
 
 extern "C" const char program_name[] = "FORMAT";
 
 namespace {
 
-int16_t out = 1;
-char pending[512];
-uint16_t pending_count;
-
-void flush()
-{
-    file_write(out, pending, pending_count);
-    pending_count = 0;
-}
-
-void sink(char c)
-{
-    pending[pending_count++] = c;
-    if (pending_count == sizeof pending)
-        flush();
-}
-
-void end() { format_to(sink, "|\r\n"); }
+void end() { format_to(block_char, "|\r\n"); }
 
 // The case file, read through a buffer of its own: the next byte, or -1.
 int16_t cases = -1;
@@ -89,7 +73,7 @@ bool format_file()
                 return false;
             }
         }
-        format_to(sink, fmt, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8],
+        format_to(block_char, fmt, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8],
                   args[9], args[10], args[11], args[12], args[13], args[14], args[15]);
         end();
     }
@@ -99,13 +83,13 @@ bool format_file()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && (out = file_open_rw(argv[1])) < 0)
+    if (argc > 1 && (block_handle = file_open_rw(argv[1])) < 0)
         return 1;
     if (argc > 2) {
         if ((cases = file_open_ro(argv[2])) < 0)
             return 1;
         const bool whole = format_file();
-        flush();
+        block_flush();
         return whole ? 0 : 3;
     }
     const char* const texts[] = {"", "a", "abc", "Maverick", "East Germany", "a\r\nb\x1A\tc", "50% off %d",
@@ -122,7 +106,7 @@ int main(int argc, char** argv)
                 text_append(fmt, w, sizeof fmt);
                 text_append(fmt, conversion, sizeof fmt);
                 text_append(fmt, "]", sizeof fmt);
-                format_to(sink, fmt, t);
+                format_to(block_char, fmt, t);
                 end();
             }
         }
@@ -130,26 +114,26 @@ int main(int argc, char** argv)
             text_copy(fmt, "[%", sizeof fmt);
             text_append(fmt, w, sizeof fmt);
             text_append(fmt, "d]", sizeof fmt);
-            format_to(sink, fmt, n);
+            format_to(block_char, fmt, n);
             end();
         }
         text_copy(fmt, "[%", sizeof fmt);
         text_append(fmt, w, sizeof fmt);
         text_append(fmt, "c]", sizeof fmt);
-        format_to(sink, fmt, 'y');
+        format_to(block_char, fmt, 'y');
         end();
     }
     // What is no conversion stands as it is; a width stops at four digits.
     const char* const plain[] = {"100%", "%", "%%", "%x %-5s %q!", "%12345d", "trailing %1", "%.3s", "no percent"};
     for (const char* p : plain) {
-        format_to(sink, p, "unused");
+        format_to(block_char, p, "unused");
         end();
     }
     // The programs' own texts.
-    format_to(sink, "%2d. %30t %12t  %9t   %5d %s", 10, "Maverick", "Vietnam", "Medium", 1200, "\r\n");
-    format_to(sink, "\n\n%s: %s%s%s", "KRTRUN", "Error opening/creating ", "100% s", " save file.\n");
-    format_to(sink, "\n%s: No Scores found.\n", "KRTTOP");
+    format_to(block_char, "%2d. %30t %12t  %9t   %5d %s", 10, "Maverick", "Vietnam", "Medium", 1200, "\r\n");
+    format_to(block_char, "\n\n%s: %s%s%s", "KRTRUN", "Error opening/creating ", "100% s", " save file.\n");
+    format_to(block_char, "\n%s: No Scores found.\n", "KRTTOP");
     end();
-    flush();
+    block_flush();
     return 0;
 }
