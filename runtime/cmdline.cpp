@@ -16,8 +16,8 @@ STARTUP_CODE char char_at(far_ptr text, uint16_t i)
 
 } // namespace
 
-STARTUP_CODE int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size,
-                        char** argv, int16_t max_args)
+STARTUP_CODE int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size, char** argv,
+                                     int16_t max_args)
 {
     int16_t count = 0;
     uint16_t i = 0;
@@ -66,8 +66,7 @@ STARTUP_CODE void build_tail(char* const* args, uint8_t* tail)
     tail[1 + n] = '\r';
 }
 
-STARTUP_CODE bool next_path_candidate(far_ptr path_value, uint16_t* pos, const char* name, char* out,
-                                      uint16_t out_size)
+STARTUP_CODE bool next_path_candidate(far_ptr path_value, uint16_t* pos, const char* name, char* out, uint16_t out_size)
 {
     constexpr uint16_t finished = 0xFFFF;
     const uint16_t name_len = text_length(name);

@@ -13,8 +13,8 @@ constexpr uint16_t tail_max = 126;
 // argument is stored NUL-terminated in store (store_size >= length + 1 +
 // length / 2 + 1 is always enough); argv receives at most max_args pointers
 // and a null pointer behind them. Returns the count of arguments stored.
-int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size,
-                        char** argv, int16_t max_args);
+int16_t split_arguments(const char* text, uint16_t length, char* store, uint16_t store_size, char** argv,
+                        int16_t max_args);
 
 // Builds a command tail from args (null-terminated list): a length byte,
 // each argument preceded by one blank, and CR. An argument that would pass

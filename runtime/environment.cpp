@@ -7,10 +7,7 @@ constexpr uint16_t env_segment_offset = 0x2C;
 
 } // namespace
 
-STARTUP_CODE far_ptr environment_start()
-{
-    return far_ptr{0, far_word(far_ptr{env_segment_offset, psp_segment()})};
-}
+STARTUP_CODE far_ptr environment_start() { return far_ptr{0, far_word(far_ptr{env_segment_offset, psp_segment()})}; }
 
 STARTUP_CODE uint16_t environment_size()
 {
@@ -36,7 +33,8 @@ STARTUP_CODE far_ptr environment_find(const char* name_eq)
     uint16_t off = 0;
     while (off < end && far_byte(far_ptr{off, start.seg}) != 0) {
         uint16_t k = 0;
-        while (name_eq[k] != '\0' && far_byte(far_ptr{static_cast<uint16_t>(off + k), start.seg}) == static_cast<uint8_t>(name_eq[k]))
+        while (name_eq[k] != '\0'
+               && far_byte(far_ptr{static_cast<uint16_t>(off + k), start.seg}) == static_cast<uint8_t>(name_eq[k]))
             ++k;
         if (name_eq[k] == '\0')
             return far_ptr{static_cast<uint16_t>(off + k), start.seg};

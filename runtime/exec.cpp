@@ -49,7 +49,8 @@ int16_t launch_error_for(int16_t dos_error)
     if (dos_error == memory_blocks_destroyed || dos_error == invalid_memory_block)
         return launch_no_memory;
     // file_not_found and insufficient_memory are those numbers already.
-    static_assert(int16_t{file_not_found} == int16_t{launch_not_found} && int16_t{insufficient_memory} == int16_t{launch_no_memory});
+    static_assert(int16_t{file_not_found} == int16_t{launch_not_found}
+                  && int16_t{insufficient_memory} == int16_t{launch_no_memory});
     return dos_error;
 }
 

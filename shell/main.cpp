@@ -50,10 +50,7 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
 // A Ctrl-C that DOS notices once the game has ended ends the run as one read
 // at the keep question does, not as DOS does, whose status says nothing of
 // it (FreeDOS's shell even hangs in its handler there).
-extern "C" void after_program()
-{
-    ctrl_c_ends();
-}
+extern "C" void after_program() { ctrl_c_ends(); }
 
 int main(int, char** argv)
 {

@@ -44,7 +44,8 @@ int16_t add_current()
     // would write at the wrong place, so nothing is written then. DOS may
     // meet a disk error only when the close writes its buffers out.
     const auto bytes = static_cast<int16_t>(num_scores * ttsize);
-    score_write_failed = file_rewind(shandle) != 0 || file_write(shandle, &score[1], static_cast<uint16_t>(bytes)) != bytes;
+    score_write_failed =
+        file_rewind(shandle) != 0 || file_write(shandle, &score[1], static_cast<uint16_t>(bytes)) != bytes;
     if (file_close(shandle) != 0)
         score_write_failed = true;
     return i;

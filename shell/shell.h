@@ -15,12 +15,12 @@ extern uint8_t cfg[cfg_size];
 // The failures of a run. The low byte is the exit status, which belongs to
 // the outside interface; score_write ends with score_open's status.
 enum failure : int16_t {
-    cfg_open = 1,      // krt.cfg cannot be opened or created
-    score_open = 3,    // the score file cannot be opened or created
-    slot_open = 4,     // the slot cannot be opened or created, or its name is refused
-    slot_move = 5,     // a record did not move whole into or out of a file
-    launch = 6,        // the game did not start (launch_error says why)
-    disk_changed = 7,  // a disk of the run's files was not put back after the game
+    cfg_open = 1,        // krt.cfg cannot be opened or created
+    score_open = 3,      // the score file cannot be opened or created
+    slot_open = 4,       // the slot cannot be opened or created, or its name is refused
+    slot_move = 5,       // a record did not move whole into or out of a file
+    launch = 6,          // the game did not start (launch_error says why)
+    disk_changed = 7,    // a disk of the run's files was not put back after the game
     score_write = 0x103, // the list could not be written back whole
 };
 

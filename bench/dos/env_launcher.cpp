@@ -56,8 +56,12 @@ int main(int argc, char** argv)
             out_str("ENVRUN: size not reachable\n");
             return 255;
         }
-        const char name[] = {'Z', static_cast<char>('0' + k / 1000 % 10), static_cast<char>('0' + k / 100 % 10),
-                             static_cast<char>('0' + k / 10 % 10), static_cast<char>('0' + k % 10), '='};
+        const char name[] = {'Z',
+                             static_cast<char>('0' + k / 1000 % 10),
+                             static_cast<char>('0' + k / 100 % 10),
+                             static_cast<char>('0' + k / 10 % 10),
+                             static_cast<char>('0' + k % 10),
+                             '='};
         for (uint16_t i = 0; i < len - 1; ++i)
             far_poke(far_ptr{at++, segment}, static_cast<uint8_t>(i < sizeof name ? name[i] : 'x'));
         far_poke(far_ptr{at++, segment}, 0);

@@ -25,11 +25,16 @@ uint8_t hex(char c)
 uint8_t scan_for(uint8_t c)
 {
     switch (c) {
-    case '\r': return 0x1C;
-    case 27: return 0x01;
-    case 3: return 0x2E;
-    case ' ': return 0x39;
-    default: return 0x02; // any non-zero scan code will do for a plain key
+    case '\r':
+        return 0x1C;
+    case 27:
+        return 0x01;
+    case 3:
+        return 0x2E;
+    case ' ':
+        return 0x39;
+    default:
+        return 0x02; // any non-zero scan code will do for a plain key
     }
 }
 

@@ -66,15 +66,9 @@ bool report_open(const char* path)
     return report_handle >= 0;
 }
 
-void report(char c)
-{
-    file_write(report_handle, &c, 1);
-}
+void report(char c) { file_write(report_handle, &c, 1); }
 
-void report_close()
-{
-    file_close(report_handle);
-}
+void report_close() { file_close(report_handle); }
 
 void report_vector(const char* label, uint8_t n)
 {

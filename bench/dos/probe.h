@@ -44,7 +44,4 @@ uint16_t first_memory_block();
 memory_block memory_block_at(uint16_t segment);
 
 // A near pointer as the 16-bit offset DOS takes (the segment base is the PSP).
-inline uint16_t near_offset(const void* p)
-{
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
+inline uint16_t near_offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }

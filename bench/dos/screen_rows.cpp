@@ -18,9 +18,14 @@ int main(int argc, char** argv)
     const uint8_t rows = video_rows();
     const uint16_t cursor = cursor_position();
     const uint16_t shape = far_word(far_ptr{0x60, 0x40});
-    uint8_t head[8] = {video_mode(), video_columns(), rows, static_cast<uint8_t>(cursor >> 8),
-                       static_cast<uint8_t>(cursor), far_byte(far_ptr{0x62, 0x40}),
-                       static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape)};
+    uint8_t head[8] = {video_mode(),
+                       video_columns(),
+                       rows,
+                       static_cast<uint8_t>(cursor >> 8),
+                       static_cast<uint8_t>(cursor),
+                       far_byte(far_ptr{0x62, 0x40}),
+                       static_cast<uint8_t>(shape >> 8),
+                       static_cast<uint8_t>(shape)};
     file_write(h, head, sizeof head);
     write_screen_rows(h, rows, head[1]);
     file_close(h);

@@ -96,7 +96,8 @@ void hook_vectors(const char* s)
                 continue;
             leftover_old[i] = get_vector(n);
             bool carry;
-            int21(static_cast<uint16_t>(0x2500 | n), 0, 0, near(reinterpret_cast<const void*>(hookables[i].handler)), carry);
+            int21(static_cast<uint16_t>(0x2500 | n), 0, 0, near(reinterpret_cast<const void*>(hookables[i].handler)),
+                  carry);
         }
         s += 2;
         if (*s != ',')

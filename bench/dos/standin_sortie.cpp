@@ -36,23 +36,22 @@ const char* const levels[] = {"Very Easy", "Easy", "Medium", "Hard", "Very Hard"
 const char* const fighters[3][2] = {{"MiG-23", "Su-22"}, {"MiG-21", "MiG-17"}, {"MiG-29", "Su-27"}};
 
 struct threat {
-    const char* sight;   // what the pilot sees, %s is the fighter
-    const char* brief;   // the same in the debrief
-    char answer;         // the key that deals with it
-    int16_t points;      // for the answer, times (level + 1)
-    const char* good;    // %s is the fighter
+    const char* sight; // what the pilot sees, %s is the fighter
+    const char* brief; // the same in the debrief
+    char answer;       // the key that deals with it
+    int16_t points;    // for the answer, times (level + 1)
+    const char* good;  // %s is the fighter
     const char* bad;
 };
 
 const threat threats[] = {
-    {"%s ahead, four miles out.", "%s far out", 'f', 250,
-     "Fox two... splash one %s!", "It slips away."},
-    {"%s closing fast, 600 feet.", "%s close in", 'g', 200,
-     "Guns, guns... the %s goes down!", "No lock that close. It's gone."},
-    {"SAM launch, low at six o'clock.", "SAM launch", 'e', 100,
-     "Chaff and a hard break: it misses.", "The SAM bursts close. Damaged."},
-    {"Bandit on your tail!", "bandit behind", 'e', 100,
-     "High-g turn: you shake him off.", "Hits on the wing. Damaged."},
+    {"%s ahead, four miles out.", "%s far out", 'f', 250, "Fox two... splash one %s!", "It slips away."},
+    {"%s closing fast, 600 feet.", "%s close in", 'g', 200, "Guns, guns... the %s goes down!",
+     "No lock that close. It's gone."},
+    {"SAM launch, low at six o'clock.", "SAM launch", 'e', 100, "Chaff and a hard break: it misses.",
+     "The SAM bursts close. Damaged."},
+    {"Bandit on your tail!", "bandit behind", 'e', 100, "High-g turn: you shake him off.",
+     "Hits on the wing. Damaged."},
 };
 
 struct turn_log {
@@ -204,8 +203,8 @@ void debrief(int16_t done, int16_t total, bool medal)
         out_printf("%8t %5d\n", move, flown[i].points);
     }
     const int16_t score = static_cast<int16_t>(record[score_at] | record[score_at + 1] << 8);
-    out_printf("  Sortie: %d points%s.  Career: %d points, %d medal%s.\n", total, medal ? " and a medal" : "",
-               score, record[medals_at], record[medals_at] == 1 ? "" : "s");
+    out_printf("  Sortie: %d points%s.  Career: %d points, %d medal%s.\n", total, medal ? " and a medal" : "", score,
+               record[medals_at], record[medals_at] == 1 ? "" : "s");
 }
 
 bool write_record()
@@ -220,10 +219,7 @@ bool write_record()
 
 } // namespace
 
-bool sortie_wanted(int argc, char** argv)
-{
-    return argc >= 2 && lower_equal(argv[1], "play");
-}
+bool sortie_wanted(int argc, char** argv) { return argc >= 2 && lower_equal(argv[1], "play"); }
 
 int play_sortie()
 {

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
             cursor_move(static_cast<uint16_t>(row << 8 | col));
         } else if (word_value(argv[a], "put=", &v)) {
             const uint16_t at = cursor_position();
-            cell_put(static_cast<uint8_t>(at >> 8), static_cast<uint8_t>(at), static_cast<uint16_t>(parse(v, 16, &end) << 8 | ' '));
+            cell_put(static_cast<uint8_t>(at >> 8), static_cast<uint8_t>(at),
+                     static_cast<uint16_t>(parse(v, 16, &end) << 8 | ' '));
         } else {
             return 1;
         }

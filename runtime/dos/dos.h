@@ -8,7 +8,7 @@
 // carry set when DOS reports an error (AX is then the DOS error code) and
 // DX as DOS leaves it. Inline, so that each call loads only what it passes.
 [[gnu::always_inline]] inline uint16_t int21(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, bool& carry,
-                                              uint16_t* dx_out = nullptr)
+                                             uint16_t* dx_out = nullptr)
 {
     asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx) : : "memory");
     if (dx_out != nullptr)
@@ -26,7 +26,7 @@
 // Calls INT 10h with AX, BX, CX and DX; returns AX, and DX when asked.
 // Some BIOSes destroy BP while scrolling: it is saved around every call.
 [[gnu::always_inline]] inline uint16_t int10(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx,
-                                              uint16_t* dx_out = nullptr)
+                                             uint16_t* dx_out = nullptr)
 {
     asm volatile("push %%ebp\n\tint $0x10\n\tpop %%ebp"
                  : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)

@@ -18,8 +18,8 @@ STARTUP_CODE int16_t read_arguments(char* store, uint16_t store_size, char** arg
     const uint8_t length = *reinterpret_cast<const uint8_t*>(psp_tail);
     static char no_path[] = "";
     argv[0] = no_path;
-    return static_cast<int16_t>(1 + split_arguments(tail, length > 127 ? 127 : length, store, store_size,
-                                                    argv + 1, max_args));
+    return static_cast<int16_t>(
+        1 + split_arguments(tail, length > 127 ? 127 : length, store, store_size, argv + 1, max_args));
 }
 
 } // namespace

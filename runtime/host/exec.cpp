@@ -52,4 +52,4 @@ int32_t exec_program(const char* path, const uint8_t* tail, uint16_t)
 }
 
 // A program that links none of its own.
-__attribute__((weak)) void after_program() {}
+__attribute__((weak)) void after_program() { }

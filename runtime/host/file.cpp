@@ -23,10 +23,7 @@ int8_t device_override[3] = {-1, -1, -1};
 
 } // namespace
 
-int descriptor(int16_t handle)
-{
-    return handle == 0 ? stdin_fd : handle == 1 ? stdout_fd : handle;
-}
+int descriptor(int16_t handle) { return handle == 0 ? stdin_fd : handle == 1 ? stdout_fd : handle; }
 
 void set_handle_is_device(int16_t handle, bool device)
 {

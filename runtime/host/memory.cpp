@@ -2,6 +2,6 @@
 // process keeps its memory while a child runs.
 #include "../platform.h"
 
-void release_startup_memory() {}
+void release_startup_memory() { }
 
 bool reclaim_output_buffer() { return true; }

@@ -3,12 +3,12 @@
 // simply fail, nor a Ctrl-C that DOS would notice in a file service.
 #include "../platform.h"
 
-void critical_errors_fail() {}
+void critical_errors_fail() { }
 
-void critical_errors_dos() {}
+void critical_errors_dos() { }
 
-void ctrl_c_ends() {}
+void ctrl_c_ends() { }
 
-void ctrl_c_hold() {}
+void ctrl_c_hold() { }
 
-void ctrl_c_dos() {}
+void ctrl_c_dos() { }

@@ -5,12 +5,6 @@
 
 extern "C" const char program_name[] = "ABIPROBE";
 
-extern "C" [[gnu::noinline]] int32_t abi_probe(int32_t a, int32_t b, int32_t c)
-{
-    return a - b + c;
-}
+extern "C" [[gnu::noinline]] int32_t abi_probe(int32_t a, int32_t b, int32_t c) { return a - b + c; }
 
-int main(int argc, char**)
-{
-    return static_cast<int>(abi_probe(argc, 2, 3));
-}
+int main(int argc, char**) { return static_cast<int>(abi_probe(argc, 2, 3)); }

@@ -92,10 +92,9 @@ int main(int argc, char** argv)
         block_flush();
         return whole ? 0 : 3;
     }
-    const char* const texts[] = {"", "a", "abc", "Maverick", "East Germany", "a\r\nb\x1A\tc", "50% off %d",
-                                 "exactly thirty characters long"};
-    const int32_t numbers[] = {0, 7, -1, 9, 10, 99, -99, 32767, -32768, 65535, 100000, 2147483647,
-                               -2147483647 - 1};
+    const char* const texts[] = {
+        "", "a", "abc", "Maverick", "East Germany", "a\r\nb\x1A\tc", "50% off %d", "exactly thirty characters long"};
+    const int32_t numbers[] = {0, 7, -1, 9, 10, 99, -99, 32767, -32768, 65535, 100000, 2147483647, -2147483647 - 1};
     const char* const widths[] = {"", "0", "1", "2", "5", "9", "12", "30", "1000"};
     const char* const conversions[] = {"s", "t"};
     char fmt[16];

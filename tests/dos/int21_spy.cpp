@@ -69,9 +69,9 @@ enum after_mode : uint8_t { after_none, after_no_serial, after_no_reset };
 extern "C" {
 // What the resident part keeps, CS-relative, found by table_vector.
 struct spy_note {
-    uint16_t ax;    // the call's AH, and AL: its own, or the handler's answer
-    uint16_t cs;    // the caller's code segment
-    uint16_t off;   // the INT 24h vector then
+    uint16_t ax;  // the call's AH, and AL: its own, or the handler's answer
+    uint16_t cs;  // the caller's code segment
+    uint16_t off; // the INT 24h vector then
     uint16_t seg;
     uint16_t error; // a note_kind
 };
@@ -82,13 +82,13 @@ struct spy_state {
     uint8_t fail_close; // 1: closes fail, 0: writes fail
     uint16_t count;
     spy_note notes[most_notes];
-    uint8_t written[256]; // handles written on the failing drive since opened
-    uint8_t canonical;      // a canonical_mode
-    uint8_t break_at;       // a break_mode
-    uint8_t break_armed;    // 1 once the program watched for has ended
+    uint8_t written[256];       // handles written on the failing drive since opened
+    uint8_t canonical;          // a canonical_mode
+    uint8_t break_at;           // a break_mode
+    uint8_t break_armed;        // 1 once the program watched for has ended
     uint8_t break_written[256]; // handles written since then
-    uint8_t after;          // an after_mode
-    uint8_t after_armed;    // 1 once the program watched for has ended
+    uint8_t after;              // an after_mode
+    uint8_t after_armed;        // 1 once the program watched for has ended
 };
 spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}, canonical_dos, break_none, 0, {}, after_none, 0};
 
@@ -280,10 +280,7 @@ void end_caller()
 
 // The parent of the program whose PSP is psp (PSP offset 16h). The shell at
 // the prompt is its own parent.
-uint16_t parent_of(uint16_t psp)
-{
-    return far_word(far_ptr{0x16, psp});
-}
+uint16_t parent_of(uint16_t psp) { return far_word(far_ptr{0x16, psp}); }
 
 // The PSP of the program that made the call (INT 21h AH=62h: BX).
 uint16_t current_psp()
@@ -417,10 +414,7 @@ far_ptr resident_table()
     return t;
 }
 
-uint16_t field(far_ptr t, uint16_t offset)
-{
-    return far_word(far_ptr{static_cast<uint16_t>(t.off + offset), t.seg});
-}
+uint16_t field(far_ptr t, uint16_t offset) { return far_word(far_ptr{static_cast<uint16_t>(t.off + offset), t.seg}); }
 
 int dump(far_ptr t, const char* name)
 {

@@ -50,8 +50,8 @@ std::vector<std::string> split(const std::string& text, uint16_t store_size, int
 {
     char* store = new char[store_size];
     char** argv = new char*[max_args + 1];
-    const int16_t count = split_arguments(text.data(), static_cast<uint16_t>(text.size()), store, store_size,
-                                          argv, max_args);
+    const int16_t count =
+        split_arguments(text.data(), static_cast<uint16_t>(text.size()), store, store_size, argv, max_args);
     FUZZ_CHECK(count >= 0 && count <= max_args && argv[count] == nullptr);
     std::vector<std::string> args;
     for (int16_t k = 0; k < count; ++k) {
@@ -149,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         plain = plain && !args[k].empty() && args[k].find_first_of(" \t\"") == std::string::npos;
     if (plain) {
         const std::vector<std::string> again = split(joined, static_cast<uint16_t>(joined.size() * 2 + 2), 64);
-        FUZZ_CHECK(again == std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(
-                                                                         fitted < 64 ? fitted : 64)));
+        FUZZ_CHECK(
+            again
+            == std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(fitted < 64 ? fitted : 64)));
     }
     delete[] tail;
 

@@ -77,9 +77,9 @@ Expected model_line(const std::string& input, const std::vector<size_t>& packet_
         }
     }
     // The count is that of the text: a NUL byte ends it.
-    e.result = any ? static_cast<int16_t>(e.stored.find('\0') == std::string::npos ? e.stored.size()
-                                                                                   : e.stored.find('\0'))
-                   : -1;
+    e.result = any
+        ? static_cast<int16_t>(e.stored.find('\0') == std::string::npos ? e.stored.size() : e.stored.find('\0'))
+        : -1;
     return e;
 }
 

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((flags & 1) && whole > 0) {
         size_t k = (flags >> 4) % whole;
         if (flags & 0x80) {
-            const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(record[44]) | static_cast<uint8_t>(record[45]) << 8);
+            const int16_t s =
+                static_cast<int16_t>(static_cast<uint8_t>(record[44]) | static_cast<uint8_t>(record[45]) << 8);
             k = 0;
             while (k + 1 < whole && entry_score(file.substr(k * entry_size, entry_size)) > s)
                 ++k;

@@ -54,8 +54,8 @@ inline int model_rank(std::vector<std::string>& list, const std::string& current
             i = 11;
             break;
         }
-        if (static_cast<uint8_t>(t[i][54]) > static_cast<uint8_t>(current[54]) ||
-            static_cast<uint8_t>(t[i][55]) > static_cast<uint8_t>(current[55]))
+        if (static_cast<uint8_t>(t[i][54]) > static_cast<uint8_t>(current[54])
+            || static_cast<uint8_t>(t[i][55]) > static_cast<uint8_t>(current[55]))
             ++i;
         else
             break;

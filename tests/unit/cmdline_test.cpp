@@ -64,10 +64,10 @@ TEST(BuildTail, RejoinedWithSingleBlanksUpTo126)
     EXPECT_EQ(tail_of({"beta gamma"}), " beta gamma");
 
     const std::string a125(125, 'a');
-    EXPECT_EQ(tail_of({a125}), " " + a125);                       // 126: fits
-    EXPECT_EQ(tail_of({a125 + "a"}), "");                         // 127: left out
+    EXPECT_EQ(tail_of({a125}), " " + a125); // 126: fits
+    EXPECT_EQ(tail_of({a125 + "a"}), "");   // 127: left out
     EXPECT_EQ(tail_of({std::string(60, 'a'), std::string(64, 'b'), "c"}),
-              " " + std::string(60, 'a') + " " + std::string(64, 'b'));  // c would make 128
+              " " + std::string(60, 'a') + " " + std::string(64, 'b')); // c would make 128
     // Once one is left out, so is every argument behind it, short or not.
     EXPECT_EQ(tail_of({std::string(100, 'a'), std::string(30, 'b'), "c"}), " " + std::string(100, 'a'));
 }

@@ -36,8 +36,7 @@ struct Disks : ::testing::Test {
 
 std::string prompt(char letter)
 {
-    return std::string("\r\nPut back the disk that was in drive ") + letter
-           + ": and press a key (Esc: keep nothing): ";
+    return std::string("\r\nPut back the disk that was in drive ") + letter + ": and press a key (Esc: keep nothing): ";
 }
 
 TEST_F(Disks, SameDisksAskNothing)

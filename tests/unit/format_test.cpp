@@ -49,7 +49,10 @@ TEST(Format, TextFieldsHaveExactlyTheirWidth)
     EXPECT_EQ(formatted("[%3t]", "abcdef"), "[abc]");
     EXPECT_EQ(formatted("[%3t]", ""), "[   ]");
     // Without a width: the whole text, its control characters so too.
-    EXPECT_EQ(formatted("[%t]", "a\tb\x03" "c"), "[a?b?c]");
+    EXPECT_EQ(formatted("[%t]",
+                        "a\tb\x03"
+                        "c"),
+              "[a?b?c]");
     EXPECT_EQ(formatted("[%0t]", "abc"), "[abc]");
     // A control character would move the cursor or end the line.
     EXPECT_EQ(formatted("[%6t]", "a\r\nb\x1A"), "[a??b? ]");

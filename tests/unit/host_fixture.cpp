@@ -34,10 +34,7 @@ ScratchDir::~ScratchDir()
         abort();
 }
 
-void write_file(const std::string& name, const std::string& bytes)
-{
-    std::ofstream(name, std::ios::binary) << bytes;
-}
+void write_file(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
 
 std::string read_file(const std::string& name)
 {

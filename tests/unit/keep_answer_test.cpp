@@ -20,10 +20,10 @@ TEST(KeepAnswer, LowerCasedAndEchoedOnlyForLetters)
         const char* echo;
     };
     const Case cases[] = {
-        {"Y", 'y', "y\r\n"},  {"y", 'y', "y\r\n"},      {"N", 'n', "n\r\n"},   {"A", 'a', "a\r\n"},
-        {"Z", 'z', "z\r\n"},  {"@", '@', "\r\n"},       {"[", '[', "\r\n"},    {"`", '`', "\r\n"},
-        {"{", '{', "\r\n"},   {"5", '5', "\r\n"},       {" ", ' ', "\r\n"},    {"\xC9", 0xC9, "\r\n"},
-        {"\r", '\r', "\r\n"}, {"", 0, "\r\n"},          {"\x1B", -1, ""},      {"\x03", -1, ""},
+        {"Y", 'y', "y\r\n"},  {"y", 'y', "y\r\n"}, {"N", 'n', "n\r\n"}, {"A", 'a', "a\r\n"},
+        {"Z", 'z', "z\r\n"},  {"@", '@', "\r\n"},  {"[", '[', "\r\n"},  {"`", '`', "\r\n"},
+        {"{", '{', "\r\n"},   {"5", '5', "\r\n"},  {" ", ' ', "\r\n"},  {"\xC9", 0xC9, "\r\n"},
+        {"\r", '\r', "\r\n"}, {"", 0, "\r\n"},     {"\x1B", -1, ""},    {"\x03", -1, ""},
     };
     for (const Case& c : cases) {
         StdinFeed in(c.key);

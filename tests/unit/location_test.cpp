@@ -31,17 +31,17 @@ TEST(GetPath, SplitsAtTheFirstDotAndTheBackslashBeforeIt)
         {"C:\\KRTRUN.EXE", "KRTRUN", "C:\\krt.sco"},
         {"C:\\GAMES.OLD\\KRTRUN.EXE", "GAMES", "C:\\krt.sco"},
         {"C:\\GAMES\\PLAY.EXE", "PLAY", "C:\\GAMES\\krt.sco"},
-        {"C:\\GAMES\\KRTRUN", "KRTRUN", "C:\\GAMES\\krt.sco"},            // no dot
-        {"C:\\G\\LONGNAME.EXE", "LONGNAME", "C:\\G\\krt.sco"},          // 8 characters
-        {"C:\\G\\TOOLONGNAME.EXE", "TOOLONGN", "C:\\G\\krt.sco"},       // cut to 8
-        {"C:/G/KRTRUN.EXE", "C:/G/KRT", "krt.sco"},                     // only '\' separates
-        {"KRTRUN.EXE", "KRTRUN", "krt.sco"},                            // no backslash
+        {"C:\\GAMES\\KRTRUN", "KRTRUN", "C:\\GAMES\\krt.sco"},    // no dot
+        {"C:\\G\\LONGNAME.EXE", "LONGNAME", "C:\\G\\krt.sco"},    // 8 characters
+        {"C:\\G\\TOOLONGNAME.EXE", "TOOLONGN", "C:\\G\\krt.sco"}, // cut to 8
+        {"C:/G/KRTRUN.EXE", "C:/G/KRT", "krt.sco"},               // only '\' separates
+        {"KRTRUN.EXE", "KRTRUN", "krt.sco"},                      // no backslash
         {p64, "KRTRUN", "C:\\" + std::string(50, 'D') + "\\krt.sco"},
         {p65, "KRTRUN", "C:\\" + std::string(51, 'D') + "\\krt.sco"},
         // A directory that cannot take krt.sco within 64 characters: the current one.
         {"C:\\" + std::string(56, 'D') + "\\A.EXE", "A", "krt.sco"},
         {"C:\\" + std::string(53, 'D') + "\\A.EXE", "A", "C:\\" + std::string(53, 'D') + "\\krt.sco"}, // 64
-        {"C:\\" + std::string(54, 'D') + "\\A.EXE", "A", "krt.sco"},                               // 65
+        {"C:\\" + std::string(54, 'D') + "\\A.EXE", "A", "krt.sco"},                                   // 65
         // The longest path DOS gives, 128 characters, is still split.
         {"C:\\" + std::string(114, 'D') + "\\KRTRUN.EXE", "KRTRUN", "krt.sco"},
         // Longer than DOS allows: no usable path, so our own name.

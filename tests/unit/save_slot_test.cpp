@@ -94,21 +94,49 @@ struct FailureCase {
 TEST_F(SaveSlots, Failures)
 {
     const FailureCase cases[] = {
-        {false, "slot in a missing directory", [] {},
-         "no\\such 50%\r\n", [] { get_savefile(); }, 4,
+        {false, "slot in a missing directory", [] {}, "no\\such 50%\r\n", [] { get_savefile(); }, 4,
          "Error opening/creating no\\such 50% save file."},
-        {true, "read-only slot", [] { write_file("ro", record65); chmod("ro", 0444); },
+        {true, "read-only slot",
+         [] {
+             write_file("ro", record65);
+             chmod("ro", 0444);
+         },
          "ro\r\n", [] { get_savefile(); }, 4, "Error opening/creating ro save file."},
         {true, "read-only krt.cfg under a valid slot",
-         [] { write_file("ok", record65); write_file("krt.cfg", record65); chmod("krt.cfg", 0444); },
+         [] {
+             write_file("ok", record65);
+             write_file("krt.cfg", record65);
+             chmod("krt.cfg", 0444);
+         },
          "ok\r\n", [] { get_savefile(); }, 1, "Error opening/creating file KRT.CFG"},
-        {false, "short krt.cfg without a slot name", [] { write_file("krt.cfg", std::string(64, 'x')); },
-         "", [] { cfg_file[0] = '\0'; save_file(0); }, 5, "Error reading/writing  save file."},
-        {false, "missing krt.cfg at the store", [] {},
-         "", [] { strcpy(cfg_file, "anna"); save_file(4); }, 5, "Error reading/writing anna save file."},
-        {false, "slot a directory at the store", [] { write_file("krt.cfg", record65); mkdir("adir", 0755); },
-         "", [] { strcpy(cfg_file, "adir"); save_file(4); }, 4, "Error opening/creating adir save file."},
-        {false, "a wildcard name", [] { write_file("anna", record65); write_file("krt.cfg", record65); },
+        {false, "short krt.cfg without a slot name", [] { write_file("krt.cfg", std::string(64, 'x')); }, "",
+         [] {
+             cfg_file[0] = '\0';
+             save_file(0);
+         },
+         5, "Error reading/writing  save file."},
+        {false, "missing krt.cfg at the store", [] {}, "",
+         [] {
+             strcpy(cfg_file, "anna");
+             save_file(4);
+         },
+         5, "Error reading/writing anna save file."},
+        {false, "slot a directory at the store",
+         [] {
+             write_file("krt.cfg", record65);
+             mkdir("adir", 0755);
+         },
+         "",
+         [] {
+             strcpy(cfg_file, "adir");
+             save_file(4);
+         },
+         4, "Error opening/creating adir save file."},
+        {false, "a wildcard name",
+         [] {
+             write_file("anna", record65);
+             write_file("krt.cfg", record65);
+         },
          "A*\r\n", [] { get_savefile(); }, 4, "Error opening/creating A* save file."},
         {false, "the list not written back whole", [] {}, "", [] { error(score_write); }, 3,
          "Error writing file KRT.SCO scores file."},
@@ -152,37 +180,99 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
         bool allowed;
     };
     const Case cases[] = {
-        {"ANNA", true}, {"anna.dat", true}, {"SAVES\\ANNA", true}, {"KRT.CFG", true}, {"EXE", true},
-        {"A.EX", true}, {"KRT.SC", true}, {"KRTX.SCO", true}, {"ANNA.EXE\\X", true}, {"C:ANNA", true},
+        {"ANNA", true},
+        {"anna.dat", true},
+        {"SAVES\\ANNA", true},
+        {"KRT.CFG", true},
+        {"EXE", true},
+        {"A.EX", true},
+        {"KRT.SC", true},
+        {"KRTX.SCO", true},
+        {"ANNA.EXE\\X", true},
+        {"C:ANNA", true},
         {"\xE9T\xE9", true},
         // Control characters and a colon but a drive's: no DOS name has them.
-        {"\x10" "ANNA", false}, {"ANNA\t", false}, {"A\x1B" "B", false}, {"GAME.CO\x7F", false}, {"KRT.SC\x7F", false}, {"AUX:", false}, {"A:B:C", false},
+        {"\x10"
+         "ANNA",
+         false},
+        {"ANNA\t", false},
+        {"A\x1B"
+         "B",
+         false},
+        {"GAME.CO\x7F", false},
+        {"KRT.SC\x7F", false},
+        {"AUX:", false},
+        {"A:B:C", false},
         // Wildcards, which a FAT drive matches against other files.
-        {"*.*", false}, {"A*", false}, {"????", false}, {"AL*", false}, {"?", false},
+        {"*.*", false},
+        {"A*", false},
+        {"????", false},
+        {"AL*", false},
+        {"?", false},
         // Programs and drivers, however DOS comes to read the name so.
-        {"KRTRUN.EXE", false}, {"krt.exe", false}, {"KrtTop.Exe", false}, {"GAME.COM", false},
-        {"AUTOEXEC.BAT", false}, {"CONFIG.SYS", false}, {".\\krt.exe", false}, {"KRT.EXE.", false},
-        {"KRT.EXE ", false}, {"KRT.EXEC", false}, {"SAVES\\..\\KRT.EXE", false},
+        {"KRTRUN.EXE", false},
+        {"krt.exe", false},
+        {"KrtTop.Exe", false},
+        {"GAME.COM", false},
+        {"AUTOEXEC.BAT", false},
+        {"CONFIG.SYS", false},
+        {".\\krt.exe", false},
+        {"KRT.EXE.", false},
+        {"KRT.EXE ", false},
+        {"KRT.EXEC", false},
+        {"SAVES\\..\\KRT.EXE", false},
         // The score file itself.
-        {"krt.sco", false}, {"KRT.SCO", false}, {".\\KRT.SCO", false}, {"SAVES\\..\\krt.sco", false},
-        {"KRT.SCO.", false}, {"KRT.SCOX", false}, {"C:" + here + "/krt.sco", false},
+        {"krt.sco", false},
+        {"KRT.SCO", false},
+        {".\\KRT.SCO", false},
+        {"SAVES\\..\\krt.sco", false},
+        {"KRT.SCO.", false},
+        {"KRT.SCOX", false},
+        {"C:" + here + "/krt.sco", false},
         // Blanks, which DOS drops as it packs a name into 8.3 before it looks.
-        {"KRT .SCO", false}, {"KRT  .SCO", false}, {"krt .sco", false}, {"C:KRT .SCO", false},
-        {"SAVES\\..\\KRT .SCO", false}, {" KRT.SCO", false}, {"KRT.S CO", false}, {"KRT.EX E", false},
-        {"GAME.CO M", false}, {"KRTRUN  .EXE", false}, {"KRT .SC", true}, {"ANNA .DAT", true},
+        {"KRT .SCO", false},
+        {"KRT  .SCO", false},
+        {"krt .sco", false},
+        {"C:KRT .SCO", false},
+        {"SAVES\\..\\KRT .SCO", false},
+        {" KRT.SCO", false},
+        {"KRT.S CO", false},
+        {"KRT.EX E", false},
+        {"GAME.CO M", false},
+        {"KRTRUN  .EXE", false},
+        {"KRT .SC", true},
+        {"ANNA .DAT", true},
         // Blanks kept as the name is cut to 8, then dropped as padding.
-        {"KRT     X.SCO", false}, {"krt     xy.sco", false}, {"KRT.EXE  X", false}, {"KRT     X", true},
+        {"KRT     X.SCO", false},
+        {"krt     xy.sco", false},
+        {"KRT.EXE  X", false},
+        {"KRT     X", true},
         // Characters above 127, which a code page may fold to a letter.
-        {"KRT.SC\xA2", false}, {"KRT.SC\x95", false}, {"KRT.\x82X\x82", false}, {"KRTRUN.\x88X\x88", false},
-        {"GAME.C\xA2M", false}, {"\x82T\x82.DAT", true}, {"KRT.\x82\x82", true}, {"ANNA.\x82", true},
+        {"KRT.SC\xA2", false},
+        {"KRT.SC\x95", false},
+        {"KRT.\x82X\x82", false},
+        {"KRTRUN.\x88X\x88", false},
+        {"GAME.C\xA2M", false},
+        {"\x82T\x82.DAT", true},
+        {"KRT.\x82\x82", true},
+        {"ANNA.\x82", true},
         // Types behind more than one dot.
-        {"GAME.X.EXE", false}, {"KRT.EXE.TXT", false}, {"ANNA.1.DAT", true},
+        {"GAME.X.EXE", false},
+        {"KRT.EXE.TXT", false},
+        {"ANNA.1.DAT", true},
         // No file at all: a drive, a root.
-        {"\\", false}, {"C:\\", false}, {"C:", false}, {"\\.", false},
+        {"\\", false},
+        {"C:\\", false},
+        {"C:", false},
+        {"\\.", false},
         // A list in any directory, through any drive letter, is no pilot.
-        {"SAVES\\KRT.SCO", false}, {"D:KRT.SCO", false},
+        {"SAVES\\KRT.SCO", false},
+        {"D:KRT.SCO", false},
         // A file taken for a directory, which an emulated FAT drive opens.
-        {"anna\\X", false}, {"anna/X", false}, {"anna\\X\\Y", false}, {"saves\\anna", true},
+        {"anna\\X", false},
+        {"anna/X", false},
+        {"anna\\X\\Y", false},
+        {"saves\\anna", true},
         {"\\" + here.substr(1) + "\\saves\\B", true},
     };
     // The same whether DOS resolves the name or, under a program that keeps

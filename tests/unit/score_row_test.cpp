@@ -48,8 +48,8 @@ TEST(ScoreRow, DamagedFieldsShowAtMostTheirWidth)
     memset(&e, 'X', sizeof e);
     e.score = -5;
     const std::string r = row(3);
-    EXPECT_EQ(r, " 3. " + std::string(30, 'X') + " " + std::string(12, 'X') + "  " + std::string(9, 'X') +
-                     "      -5 |");
+    EXPECT_EQ(r,
+              " 3. " + std::string(30, 'X') + " " + std::string(12, 'X') + "  " + std::string(9, 'X') + "      -5 |");
 }
 
 TEST(ScoreRow, ControlCharactersShowAsQuestionMarks)

@@ -80,13 +80,15 @@ TEST(LineInput, ReadsOneLineAndNothingPastIt)
         {"anna\ny"s, 65, 4, "anna", 1},
         {"\r\ny"s, 65, 0, "", 1},
         {"a\rb\r\n"s, 65, 2, "ab", 0},
-        {"tail"s, 65, 4, "tail", 0},            // the end of input ends the line
-        {"ab\x1A" "cd\n"s, 65, 2, "ab", 3},     // Ctrl-Z counts as the end
-        {""s, 65, -1, "", 0},                   // nothing at all
+        {"tail"s, 65, 4, "tail", 0}, // the end of input ends the line
+        {"ab\x1A"
+         "cd\n"s,
+         65, 2, "ab", 3},     // Ctrl-Z counts as the end
+        {""s, 65, -1, "", 0}, // nothing at all
         {"\x1A"s, 65, -1, "", 0},
-        {"abcdefgh\ny"s, 5, 4, "abcd", 1},      // cut, the rest of the line dropped
+        {"abcdefgh\ny"s, 5, 4, "abcd", 1}, // cut, the rest of the line dropped
         {"50% *?.x y\n"s, 65, 10, "50% *?.x y", 0},
-        {"\0\0\0\n"s, 65, 0, "", 0},            // zero bytes are no name
+        {"\0\0\0\n"s, 65, 0, "", 0}, // zero bytes are no name
         {"ab\0cd\ny"s, 65, 2, "ab", 1},
     };
     for (const LineCase& c : cases) {
@@ -122,17 +124,22 @@ TEST(LineInput, ConsoleKeysThatAreNoPartOfTheName)
     for (int k = 0; k < 65; ++k)
         held += "\0P"s;
     const LineCase cases[] = {
-        {"An\0Kna\r\n"s, 65, 4, "Anna", 0},                      // Left arrow
-        {"\0HAnna\r\n"s, 65, 4, "Anna", 0},                      // Up first
-        {"\0;\0\x3C\0\x85X\r\n"s, 65, 1, "X", 0},                // F1, F2, F11
-        {"AB\x1B" "CD\r\n"s, 65, 2, "CD", 0},                     // Esc starts over
+        {"An\0Kna\r\n"s, 65, 4, "Anna", 0},       // Left arrow
+        {"\0HAnna\r\n"s, 65, 4, "Anna", 0},       // Up first
+        {"\0;\0\x3C\0\x85X\r\n"s, 65, 1, "X", 0}, // F1, F2, F11
+        {"AB\x1B"
+         "CD\r\n"s,
+         65, 2, "CD", 0}, // Esc starts over
         {"AB\x1B\r\n"s, 65, 0, "", 0},
-        {std::string(300, 'x'), 65, 64, x64.c_str(), 0}, // read to its end
-        {std::string(129, 'y') + "\r\n"s, 65, 64, y64.c_str(), 1},  // Enter ends it, LF or not
-        {std::string(300, '\0'), 65, 0, "", 300 - 130},             // one read of zeros
-        {held + "ANNA\r\n"s, 65, 4, "ANNA", 0},                     // a held arrow: 65 keys
+        {std::string(300, 'x'), 65, 64, x64.c_str(), 0},              // read to its end
+        {std::string(129, 'y') + "\r\n"s, 65, 64, y64.c_str(), 1},    // Enter ends it, LF or not
+        {std::string(300, '\0'), 65, 0, "", 300 - 130},               // one read of zeros
+        {held + "ANNA\r\n"s, 65, 4, "ANNA", 0},                       // a held arrow: 65 keys
         {std::string(128, 'x') + "\x1B\0HANN\r\n"s, 65, 3, "ANN", 0}, // Up split by a full read
-        {std::string(126, 'x') + "\x1B" "ANN\ry\r\n"s, 65, 3, "ANN", 0}, // Enter without room for its LF
+        {std::string(126, 'x')
+             + "\x1B"
+               "ANN\ry\r\n"s,
+         65, 3, "ANN", 0}, // Enter without room for its LF
     };
     for (const LineCase& c : cases) {
         StdinFeed in(c.input);
@@ -148,14 +155,16 @@ TEST(LineInput, ConsoleKeysThatAreNoPartOfTheName)
 
 TEST(LineInput, CtrlCAtTheConsoleEndsTheProgram)
 {
-    StdinFeed in("AB\x03" "CD\r\n");
+    StdinFeed in("AB\x03"
+                 "CD\r\n");
     host::set_handle_is_device(0, true);
     StdoutCapture out;
     static char buf[65];
     EXPECT_EQ(run_to_exit([] { in_line(buf, sizeof buf); }), 0);
     host::set_handle_is_device(0, false);
     // From a file the same byte is a byte of the name.
-    StdinFeed file("AB\x03" "CD\r\n");
+    StdinFeed file("AB\x03"
+                   "CD\r\n");
     EXPECT_EQ(in_line(buf, sizeof buf), 5);
 }
 
