@@ -49,7 +49,7 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
 
 // A Ctrl-C that DOS notices once the game has ended ends the run as one read
 // at the keep question does, not as DOS does, whose status says nothing of
-// it (FreeDOS's shell even hangs in its handler there).
+// it.
 extern "C" void after_program() { ctrl_c_ends(); }
 
 int main(int, char** argv)
@@ -77,9 +77,9 @@ int main(int, char** argv)
         ch = 'y';
         ctrl_c_hold();
     }
-    // Ctrl-C is held from here (get_ch holds it at a yes): one that DOS
-    // noticed in the middle would end the run with the slot stored and the
-    // list not.
+    // From a yes on Ctrl-C is held (get_ch holds it, or the line above):
+    // one that DOS noticed in the middle would end the run with the slot
+    // stored and the list not.
     if (ch == 'y') {
         // The player may have changed a disk while the question waited.
         disks_back();
