@@ -90,5 +90,58 @@ class EnvironmentUnderStrategies(DosTestCase):
         self.on_each_case(CASES, self.build, check, workers=3)
 
 
+# (what, strategy, the folders on PATH before the game's, whether the game
+# runs KRTRUN again, whose game then logs into C:\KRT.LOG)
+FAR = [
+    ("first fit, eight folders before the game's", 0, 8, False),
+    ("last fit, eight folders before the game's", 2, 8, False),
+    ("first fit, KRTRUN run from the game", 0, 0, True),
+    ("last fit, KRTRUN run from the game", 2, 0, True),
+    ("best fit, KRTRUN run from the game", 1, 0, True),
+]
+
+
+class FarAndNested(DosTestCase):
+    @staticmethod
+    def build(case) -> Scenario:
+        _what, strategy, folders, nested = case
+        s = Scenario(programs=("KRTRUN.EXE", "ENVRUN.EXE", "MCBCHECK.EXE", "STRAT.EXE"), timeout=45)
+        home = "GAMES\\FLIGHT\\KRT" if folders else ""
+        s.file(f"{home}\\KRT.EXE" if home else "KRT.EXE", bench.program("KRT.EXE"))
+        s.file("IN.TXT", "\r\n\r\n")
+        if folders:
+            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}\\DEEPER" for k in range(folders)) + f";C:\\{home}")
+        game = f"C:\\{home}\\KRT.EXE" if home else "C:\\KRT.EXE"
+        s.run(f"ENVRUN 1024 {game} log=C:\\PROMPT.LOG", "prompt")
+        s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
+        inner = " run=C:\\KRTRUN.EXE" if nested else ""
+        s.run(f"STRAT {strategy} C:\\ENVRUN.EXE 1024 C:\\KRTRUN.EXE score=500 log=C:\\SHELL.LOG{inner} < IN.TXT > OUT.TXT",
+              "shell")
+        s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
+        return s
+
+    def test_whole_environment_and_chain(self):
+        """The game far along PATH, and a game that runs KRTRUN, whose game
+        runs in turn: each game gets the prompt's strings, the chain is
+        whole with the same blocks in use as before."""
+        def check(r, case):
+            _what, _strategy, _folders, nested = case
+            self.assertEqual(r.status, {"prompt": 0, "chain before": 0, "shell": 0, "chain after": 0},
+                             r.text("OUT.TXT")[-300:])
+            prompt = r.game_log("PROMPT.LOG")
+            for log in ("SHELL.LOG", "KRT.LOG") if nested else ("SHELL.LOG",):
+                seen = r.game_log(log)
+                self.assertIsNotNone(seen, f"no game wrote {log}")
+                for key in ("envsize", "envhash"):
+                    self.assertEqual(seen[key], prompt[key], f"{log}: {key}")
+            if nested:
+                self.assertEqual(r.game_log("SHELL.LOG")["run"], "0", "the inner KRTRUN's status")
+            before, after = blocks(r, "BEFORE.TXT"), blocks(r, "AFTER.TXT")
+            self.assertTrue(after[0].startswith("chain=ok"), after[0])
+            self.assertEqual(after[1], before[1], "the blocks in use after KRTRUN")
+
+        self.on_each_case(FAR, self.build, check, workers=3)
+
+
 if __name__ == "__main__":
     unittest.main()
