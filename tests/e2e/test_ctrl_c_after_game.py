@@ -76,5 +76,46 @@ class ManyCtrlCsAfterTheGame(DosTestCase):
         self.on_each_case(cases, self.build, check, workers=4, label=lambda c: f"{c[0][0]}, BREAK {c[1]}")
 
 
+# (what, the keys typed at the keep question, more words for the game,
+# whether the game is kept)
+AT_THE_QUESTION = [
+    ("Ctrl-C", "^c", "", False),
+    ("y, Ctrl-C", "y^c", "", True),
+    ("Ctrl-C, resident", "^c", " resident=64", False),
+    ("y, Ctrl-C, resident", "y^c", " resident=64", True),
+]
+
+
+class CtrlCTypedAtTheQuestion(DosTestCase):
+    def test_both_or_neither(self):
+        """Keys typed as the keep question waits at the console: a Ctrl-C
+        keeps nothing, a yes before it keeps both; status 0, DOS's INT 23h
+        back, the batch goes on."""
+        def build(case):
+            (_what, keys, words, _kept), state = case
+            s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "VECTORS.EXE", "SCRDUMP.EXE"), timeout=40)
+            s.file("ANNA", SLOT).file("KRT.SCO", LIST)
+            s.run("VECTORS C:\\BEFORE.TXT 23", "vectors before")
+            s.line(f"BREAK {state}")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(QUESTION, keys=keys)
+            s.run(f"KRTRUN score=500{words}", "krtrun")
+            s.line("BREAK OFF")
+            s.run("VECTORS C:\\AFTER.TXT 23", "vectors after")
+            return s.screen("end")
+
+        def check(r, case):
+            (_what, _keys, _words, kept), _state = case
+            self.assertEqual((r.file("ANNA"), ranked(r.file("KRT.SCO"))),
+                             (KEPT, WITH_ANNA) if kept else (SLOT, AS_BEFORE), "the slot and the list")
+            self.assertEqual(r.status, {"vectors before": 0, "krtrun": 0, "vectors after": 0},
+                             r.screens["end"].lines())
+            self.assertEqual(r.text("AFTER.TXT"), r.text("BEFORE.TXT"), "INT 23h after KRTRUN")
+
+        cases = [(c, state) for c in AT_THE_QUESTION for state in ("OFF", "ON")]
+        self.on_each_case(cases, build, check, workers=4, label=lambda c: f"{c[0][0]}, BREAK {c[1]}",
+                          needs=(backends.SCREEN_ACTIONS,))
+
+
 if __name__ == "__main__":
     unittest.main()
