@@ -222,5 +222,57 @@ class TheGameTouchesTheWitness(DosTestCase):
         self.on_each_case(REWRITTEN, build, check, workers=4)
 
 
+# Bytes 36 to 61 of a boot sector that a DOS before 4.0 wrote: its boot code
+# runs on where a later DOS keeps the serial number and the label, the same
+# on every disk that DOS formatted.
+OLD_BOOT_CODE = bytes.fromhex("FA33C08ED0BC007C1607BB780036C5371E561653BF3E7CB90B00")
+assert len(OLD_BOOT_CODE) == 26
+
+
+# (what, the files on B: beside the programs)
+OLD_FORMAT = [
+    ("the list and the slot there", {"KRT.SCO": LIST, "ANNA": SLOT}),
+    ("the list there, a new slot", {"KRT.SCO": LIST}),
+]
+
+
+class DisksAnOldDosFormatted(DosTestCase):
+    def setUp(self):
+        self.second: dict[str, bytes] = {}
+
+    def test_nothing_goes_onto_the_second_disk(self):
+        """Both disks from a DOS before 4.0, boot code where a serial number
+        would stand, the same on both: the game's second disk left in B:
+        gets nothing; KRTRUN asks for the first back and keeps the game on
+        it, status 0."""
+        def build(case):
+            what, files = case
+            s = Scenario(timeout=40)
+            s.disk("B", floppy(files, True)).image(SECOND, floppy(OTHERS, True, programs=False))
+            for name in ("DISK_B.IMG", SECOND):
+                data = s.files[name]
+                s.files[name] = data[:36] + OLD_BOOT_CODE + data[62:]
+            self.second[what] = s.files[SECOND]
+            s.line("B:")
+            s.line("CD \\")
+            s.on_screen("(your name): ", keys="ANNA~")
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND))
+            s.on_screen(put_back("B"), keys=" ", swap=("B", "DISK_B.IMG"), label="question", optional=True)
+            s.on_screen("Save this game (y/n): ", keys="y", optional=True, repeat=True)
+            s.run(f"KRTRUN score=500 name=Anna ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
+            s.line("C:")
+            return s.screen("end")
+
+        def check(r, case):
+            what, _files = case
+            self.assertEqual(r.image(SECOND).files, OTHERS, "files on the second disk")
+            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertIn("question", r.screens, "KRTRUN did not ask for the disk")
+            self.assertEqual(r.status, {"krtrun": 0}, r.screens["end"].lines())
+            self.assertEqual(ranked(r.disk("B").files["KRT.SCO"]), [("Ace", 900), ("Anna", 500)], "the list")
+
+        self.on_each_case(OLD_FORMAT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+
+
 if __name__ == "__main__":
     unittest.main()
