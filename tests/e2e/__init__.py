@@ -3,6 +3,7 @@ CTest entry per module and DOS. The modules, by what they test:
 
 test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2
 test_environment            the game's environment, whole, and the memory the shell keeps while it runs
+test_environment_strategies the game's environment under best and last fit, a hole, a resident or far game, nesting
 test_name_prompt            keys at the slot prompt: extended and control keys, long typing, reads' seams, redirection
 test_keep_question          keys at the keep question: answers, Esc and Ctrl-C, extended keys, Alt and the keypad
 test_slot_names             names as typed: 64 characters, Ctrl-Z, unusable slots, devices, control bytes, SUBST
@@ -18,6 +19,8 @@ test_game_endings           how the game ends: resident, INT 20h, AH=00h, INT 23
 test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h
 test_swapped_disk           after the game, the floppy swapped in the drive: nothing written onto another disk
 test_ctrl_c                 Ctrl-C in the write-back and behind the keep answer: the slot and the list change together
+test_ctrl_c_after_game      Ctrl-Cs after the game in a row and at the question: both or neither, INT 23h back
+test_disk_witness           what tells one floppy from another: no list yet, new slots, the game touching the witness
 test_format                 the DOS formatter against the portable one: the table and generated cases
 test_demo                   the demo's scripted session
 test_robust_limits          in bulk: command tails, environments, program paths
