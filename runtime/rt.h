@@ -169,12 +169,15 @@ void after_program();
 // Ctrl-C and Ctrl-Break after the program run. ctrl_c_ends puts in our INT
 // 23h handler that ends the program with status 0 (out_flush, then the
 // process), as a Ctrl-C read as a key does; ctrl_c_hold, after it, one that
-// has DOS carry on with the call that noticed them; ctrl_c_dos puts back the
-// handler in force before ctrl_c_ends, which ends the program as DOS does.
+// has DOS carry on with the call that noticed them, up to the program's end.
+// DOS puts back its own handler as the program ends.
 // [DOS: dos/vectors.S; host: host/vectors.cpp]
 void ctrl_c_ends();
 void ctrl_c_hold();
-void ctrl_c_dos();
+// Takes the Ctrl-C keys that wait at the front of the keyboard buffer, so
+// that DOS does not act on them after the program has ended.
+// [DOS: dos/vectors.S; host: host/vectors.cpp]
+void ctrl_c_keys_drop();
 
 // Writes out standard output and ends the program with this exit status.
 // [portable: program.cpp]

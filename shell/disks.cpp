@@ -30,7 +30,7 @@ char changed_text[] = "Disk in drive ?: changed, nothing kept.";
 static_assert(sizeof changed_text > changed_letter + 1);
 
 // The list and the slot are files the game leaves alone; a drive is noted
-// once, with the first of them that lies there.
+// with the first of them that lies there and exists.
 STARTUP_CODE void note_disks(const char* home)
 {
     const uint8_t current = drive_of(home, 0);

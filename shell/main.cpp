@@ -77,9 +77,11 @@ int main(int, char** argv)
         ch = 'y';
         ctrl_c_hold();
     }
-    // From a yes on Ctrl-C is held (get_ch holds it, or the line above):
-    // one that DOS noticed in the middle would end the run with the slot
-    // stored and the list not.
+    // From a yes on Ctrl-C is held (get_ch holds it, or the line above) to
+    // the end: one that DOS noticed in the middle would end the run with the
+    // slot stored and the list not, and one in the list's display would end
+    // it through DOS's handler, with DOS's status (FreeDOS's shell may halt
+    // the machine there).
     if (ch == 'y') {
         // The player may have changed a disk while the question waited.
         disks_back();
@@ -87,9 +89,9 @@ int main(int, char** argv)
         convert_current();
         if (score[0].score > 0)
             curr = add_current();
-        ctrl_c_dos();
     }
     show_topten(curr);
+    ctrl_c_keys_drop();
     if (score_write_failed)
         error(score_write);
     return 0;

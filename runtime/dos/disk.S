@@ -33,8 +33,8 @@ disk_notes_end:
     .set disk_now, 0xC0
 
 // void disk_note(uint8_t drive, const char* file): AL = the drive, DX = the
-// file's path or 0. A drive noted already, one that holds no removable
-// disks (INT 21h AX=4408h: AX = 0 for a removable disk; carry where it
+// file's path or 0. A drive noted already (unless its file was none), one
+// that holds no removable disks (INT 21h AX=4408h: AX = 0 for a removable disk; carry where it
 // cannot tell, a network drive) and one past the places are left out.
 // Start-up code.
     .section .startup.text.disk_note, "ax"
@@ -45,11 +45,16 @@ disk_note:
 1:  cmp     $disk_notes_end, %di
     je      3f
     cmp     %al, (%di)
-    je      3f
+    je      4f
     cmpb    $0, (%di)
     je      2f
     add     $NOTE_SIZE, %di
     jmp     1b
+    // Noted already: noted again with this file where the one before was
+    // none there (a list not made yet).
+4:  cmpw    $0, NOTE_ID + ID_FILE(%di)
+    jne     3f
+    jmp     5f
 2:  mov     %ax, %si
     mov     %al, %bl
     mov     $0x4408, %ax
@@ -58,7 +63,7 @@ disk_note:
     test    %ax, %ax
     jnz     3f
     mov     %si, %ax
-    stosb
+5:  stosb
     mov     %dx, %si
     xchg    %ax, %dx
     stosw
@@ -69,9 +74,10 @@ disk_note:
     retl
 
 // uint8_t disk_missing(): AL = the first drive noted whose disk is not the
-// one noted, 0 when each is back. The serial numbers tell where DOS gave
-// both; else the labels; only where neither has one, the file, where there
-// was one.
+// one noted, 0 when each is back: the serial numbers where DOS gave both,
+// else the labels, differ; or the file's entry does, where there was one
+// (FreeDOS gives a disk formatted before DOS 4.0 the boot code's bytes for
+// a serial number, the same on every such disk).
     .section .text.disk_missing, "ax"
     .globl disk_missing
 disk_missing:
@@ -95,12 +101,10 @@ disk_missing:
     mov     ID_SERIAL(%si), %ecx
     cmp     ID_SERIAL(%di), %ecx
     jne     2f
-    jmp     4f
+    jmp     5f
 3:  mov     ID_LABEL(%si), %cx
     cmp     ID_LABEL(%di), %cx
     jne     2f
-    jcxz    5f
-    jmp     4f
 5:  mov     ID_FILE(%si), %cx
     jcxz    4f
     cmp     ID_FILE(%di), %cx

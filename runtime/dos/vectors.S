@@ -6,8 +6,8 @@
 //   Fail?" waiting at the console for someone who may not be there.
 // - INT 23h, Ctrl-C and Ctrl-Break, after the game: ours ends the run as a
 //   Ctrl-C read at the keep question does (status 0, nothing kept), and from
-//   a yes on has DOS carry on, so that a kept game goes into both its slot
-//   and the list, or into neither.
+//   a yes on has DOS carry on to the end, so that a kept game goes into both
+//   its slot and the list, or into neither.
 // In 16-bit code by hand, as they stay in memory while the game runs.
 // Called from C++ as the compiler calls (32-bit CALL and RET); each keeps
 // every register.
@@ -18,9 +18,6 @@
 // The vectors as we found them: DOS's own, or the ones the parent left.
     .section .bss.dos_critical, "aw", @nobits
 dos_critical:
-    .skip 4
-    .section .bss.dos_ctrl_c, "aw", @nobits
-dos_ctrl_c:
     .skip 4
 
 // Entered after PUSHAL, with AL = the vector, DX = our handler and DI =
@@ -89,30 +86,24 @@ hold_ctrl_c:
     iretw
 
 // DOS calls INT 23h with the registers of the call that noticed the key,
-// back on our stack; a handler may end the program from there.
+// back on our stack (DS = ES = ours, the direction flag clear, as at every
+// call of ours); a handler may end the program from there.
 end_by_ctrl_c:
-    cld
-    mov     %ss, %ax
-    mov     %ax, %ds
-    mov     %ax, %es
     xor     %ax, %ax
     jmp     exit_program
 
 // Both write the vector in the interrupt table itself: through INT 21h,
 // DOS would look for a Ctrl-C first, with BREAK ON, and one typed ahead
-// behind a yes would be noticed before the hold. ctrl_c_ends keeps the
-// vector in force, for ctrl_c_dos.
+// behind a yes would be noticed before the hold. DOS calls INT 23h only
+// from its own code, never from an interrupt: the two words need no CLI.
+// DOS puts back the vector it had as the program ends.
     .globl ctrl_c_ends
 ctrl_c_ends:
     pushw   %es
     xor     %ax, %ax
     mov     %ax, %es
-    cli
-    mov     %es:0x8C, %eax
-    mov     %eax, dos_ctrl_c
     movw    $end_by_ctrl_c, %es:0x8C
     mov     %cs, %es:0x8E
-    sti
     popw    %es
     retl
 
@@ -125,11 +116,21 @@ ctrl_c_hold:
     popw    %es
     retl
 
-    .globl ctrl_c_dos
-ctrl_c_dos:
-    pushal
-    mov     $0x23, %al
-    mov     $dos_ctrl_c, %di
-    jmp     unhook_vector
+// A Ctrl-C typed while held that no call of ours let DOS notice waits in
+// the BIOS's keyboard buffer: DOS would notice it at the shell's next call,
+// after us (FreeDOS's shell then halts the machine). Those at its front go;
+// INT 16h AH=01h: ZF clear when a key waits, AL its character; AH=00h takes
+// it.
+    .globl ctrl_c_keys_drop
+ctrl_c_keys_drop:
+1:  mov     $0x01, %ah
+    int     $0x16
+    jz      2f
+    cmp     $0x03, %al
+    jne     2f
+    xor     %ah, %ah
+    int     $0x16
+    jmp     1b
+2:  retl
 
     .section .note.GNU-stack, "", @progbits

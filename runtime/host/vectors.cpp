@@ -11,4 +11,4 @@ void ctrl_c_ends() { }
 
 void ctrl_c_hold() { }
 
-void ctrl_c_dos() { }
+void ctrl_c_keys_drop() { }

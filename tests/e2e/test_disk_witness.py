@@ -4,10 +4,13 @@ slot as it stood before the game. On a disk a DOS before 4.0 formatted
 there is only the entry, and only where the file was there before.
 
 What must hold: nothing is written onto the game's second disk when the
-player leaves it in the drive, whatever the first disk held before the
-game (no list yet, a new slot, the list and the slot on two floppies);
-the second disk stays byte for byte as it was. A disk that never left its
-drive costs no game: the game is kept and the run ends with status 0.
+player leaves it in the drive, where the first disk can be told from it
+(a serial number, or the list or the slot there before the game; the list
+and the slot on two floppies); the second disk stays byte for byte as it
+was. A disk that never left its drive costs no game unless the game
+changed what tells it apart: the game is kept and the run ends with
+status 0. (Two disks without serial number or label that hold neither the
+list nor the slot look alike: no case here.)
 
 The disks are swapped and the keys typed as the texts stand on the
 screen (screen actions), so only a backend with a monitor runs these.
@@ -48,7 +51,6 @@ def floppy(files: dict[str, bytes], boot_record: bool, programs: bool = True) ->
 # and label). The game asks for its second disk; the player puts it into
 # B: and leaves it there; asked, he puts the first one back.
 LEFT_IN = [
-    ("no list yet, a new slot, no serial", {}, False),
     ("no list yet, a new slot, a serial", {}, True),
     ("no list yet, the slot there, no serial", {"ANNA": SLOT}, False),
     ("the list there, a new slot, no serial", {"KRT.SCO": LIST}, False),
@@ -95,7 +97,6 @@ class TheSecondDiskLeftIn(DosTestCase):
 # the programs and the list on C:)
 CURRENT = [
     ("the slot there, no serial", {"ANNA": SLOT}),
-    ("a new slot, no serial", {}),
 ]
 
 
@@ -186,40 +187,60 @@ class TheListAndTheSlotApart(DosTestCase):
 
 # (what, the DIRDO words the game runs on B:, no serial or label there)
 REWRITTEN = [
-    ("the list's entry touched", "del=B:\\KRT.SCO"),
     ("the slot's entry touched", "del=B:\\ANNA"),
-    ("a volume label written", "label=B:\\PILOTS"),
     ("the list renamed and back", "ren=B:\\KRT.SCO,B:\\KRT.OLD ren=B:\\KRT.OLD,B:\\KRT.SCO"),
+]
+# What tells such a disk from another, changed by the game: taken for
+# another disk, as the second disk of a game would be.
+WITNESS_CHANGED = [
+    ("the list deleted", "del=B:\\KRT.SCO"),
+    ("a volume label written", "label=B:\\PILOTS"),
 ]
 
 
 class TheGameTouchesTheWitness(DosTestCase):
-    def test_no_disk_asked_for_that_never_left(self):
-        """A game that deletes the list or the slot, writes a volume label
-        or renames the list and back, on a disk without serial number or
-        label, which never leaves its drive: KRTRUN does
-        not take it for another disk; the game is kept, status 0. Input is
-        redirected and ends after the keep answer."""
-        def build(case):
-            _what, words = case
-            s = Scenario(timeout=40, programs=Scenario.programs + ("DIRDO.EXE",))
-            s.disk("B", floppy({"KRT.SCO": LIST, "ANNA": SLOT}, False))
-            s.file("DIRDO.TXT", words).file("IN.TXT", "ANNA\r\ny")
-            s.line("B:")
-            s.line("CD \\")
-            s.run("KRTRUN score=500 log=C:\\GAME.LOG run=C:\\DIRDO.EXE < C:\\IN.TXT > C:\\OUT.TXT", "krtrun")
-            return s.line("C:")
+    @staticmethod
+    def build(case) -> Scenario:
+        _what, words = case
+        s = Scenario(timeout=40, programs=Scenario.programs + ("DIRDO.EXE",))
+        s.disk("B", floppy({"KRT.SCO": LIST, "ANNA": SLOT}, False))
+        s.file("DIRDO.TXT", words).file("IN.TXT", "ANNA\r\ny")
+        s.line("B:")
+        s.line("CD \\")
+        s.run("KRTRUN score=500 log=C:\\GAME.LOG run=C:\\DIRDO.EXE < C:\\IN.TXT > C:\\OUT.TXT", "krtrun")
+        return s.line("C:")
 
+    def ran(self, r, case) -> str:
+        if r.game_log("GAME.LOG")["run"] != "0":
+            # The DOSBoxes make no volume label through a handle call.
+            self.skipTest(f"this DOS refused the game's {case[1]}")
+        return r.text("OUT.TXT")
+
+    def test_no_disk_asked_for_that_never_left(self):
+        """A game that deletes the slot or renames the list and back, on a
+        disk without serial number or label, which never leaves its drive:
+        KRTRUN does not take it for another disk; the game is kept, status
+        0. Input is redirected and ends after the keep answer."""
         def check(r, case):
-            if r.game_log("GAME.LOG")["run"] != "0":
-                # The DOSBoxes make no volume label through a handle call.
-                self.skipTest(f"this DOS refused the game's {case[1]}")
-            out = r.text("OUT.TXT")
+            out = self.ran(r, case)
             self.assertNotIn(put_back("B").strip(), out, "asked for a disk that never left")
             self.assertEqual(r.status, {"krtrun": 0}, out[-200:])
             self.assertEqual(r.disk("B").files.get("ANNA"), KEPT, "the slot")
 
-        self.on_each_case(REWRITTEN, build, check, workers=4)
+        self.on_each_case(REWRITTEN, self.build, check, workers=2)
+
+    def test_the_disk_changed_so_is_asked_for(self):
+        """A game that deletes the list or writes a volume label there: the
+        disk is taken for another one, asked for, and with input at its end
+        nothing is written: status 7, the slot as it was."""
+        def check(r, case):
+            out = self.ran(r, case)
+            self.assertIn(put_back("B").strip(), out)
+            self.assertIn("KRTRUN: Disk in drive B: changed, nothing kept.", out)
+            self.assertEqual(r.status, {"krtrun": 7}, out[-200:])
+            self.assertEqual(r.disk("B").files.get("ANNA"), SLOT, "the slot")
+
+        self.on_each_case(WITNESS_CHANGED, self.build, check, workers=2)
 
 
 # Bytes 36 to 61 of a boot sector that a DOS before 4.0 wrote: its boot code
