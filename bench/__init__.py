@@ -9,13 +9,14 @@ the demo use it alike.
   dosboxx_run.js and engine.py (DOSBox-X in Node), freedos.py with
   hard_disk.py and qemu_monitor.py (the FreeDOS kernel in QEMU);
 - fat.py and fat_tree.py: FAT disk images, made and read back;
+- status.py: the batch lines that write each run's exit status, and their reading;
 - dos/: the DOS programs the bench puts on C: (the stand-in game KRT.EXE,
   screen dumps, key stuffers, video setup, ENVRUN, DISKWAIT, POWEROFF).
 """
 
 from .scenario import (BUILD, DIST, BENCHBIN, TESTBIN, ROOT, Hang, Result, Scenario, Screen, ScreenAction,
-                       Status, backend_names, batch_file, cfg_seen, game_log, host_path, ladder, program, run,
-                       status_of, symbols)
+                       backend_names, batch_file, cfg_seen, game_log, host_path, program, run, symbols)
+from .status import Status, ladder, status_of
 
 __all__ = ["BUILD", "DIST", "BENCHBIN", "TESTBIN", "ROOT", "Hang", "Result", "Scenario", "Screen",
            "ScreenAction", "Status", "backend_names", "batch_file", "cfg_seen", "game_log", "host_path", "ladder",

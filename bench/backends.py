@@ -16,6 +16,8 @@ import importlib
 import os
 import unittest
 
+from .status import ladder
+
 # What a backend may lack, as tests name it.
 SCREEN_ACTIONS = "screen actions"  # Scenario.on_screen: the screen watched, floppies swapped, keys typed
 HOST_MOUNT = "MOUNT of a host folder"  # a folder of C: as another drive (a CD-ROM)
@@ -140,7 +142,7 @@ class Backend:
             elif self.status_echo is not None:
                 out += [line.command, self.status_echo.format(file=line.file)]
             else:
-                out += _bench().ladder(line.command, line.tag, line.file)
+                out += ladder(line.command, line.tag, line.file)
         return out
 
     def image_lines(self, drives: dict[str, str]) -> tuple[list[str], list[str]]:
@@ -234,11 +236,6 @@ TABLE = {b.name: b for b in [
         # GOTOs it would read the batch file again for.
         status_echo="ECHO %ERRORLEVEL% > {file}"),
 ]}
-
-
-def _bench():
-    # scenario.py reads this table: imported when first needed.
-    return importlib.import_module(".scenario", __package__)
 
 
 def get(name: str) -> Backend:
