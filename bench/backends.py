@@ -30,7 +30,7 @@ TEXT_43_ROWS = "43-row text mode"  # TEXT8 03 43
 OUTPUT_REFUSED = "run with output its shell cannot open"  # > onto a read-only file
 BREAK_CHECKS = "Ctrl-C checks at every DOS call"  # BREAK ON acting on a Ctrl-C in the keyboard
 WRITE_PROTECT = "write-protected floppies"  # Scenario.disk or Scenario.image with protected=True
-CTRL_C_AT_CHILD_END = "a Ctrl-C at a child's end"  # BREAK ON, a Ctrl-C left as a program run by another ends
+CTRL_C_AT_CHILD_END = "a Ctrl-C at a program's end"  # BREAK ON, a Ctrl-C in the keyboard as a program ends
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -227,9 +227,11 @@ TABLE = {b.name: b for b in [
             TEXT_43_ROWS: "QEMU's VGA BIOS has no 350-line text mode (INT 10h AX=1201h): the 8x8 font gives "
                           "50 rows",
             OUTPUT_REFUSED: "its shell does not start a program whose redirected output it cannot open",
-            CTRL_C_AT_CHILD_END: "with BREAK ON, a Ctrl-C left in the keyboard as a program that another "
-                                 "program started ends hangs the machine (the same program from the prompt "
-                                 "ends as usual; KRTRUN built before its own INT 23h handler hangs alike)",
+            CTRL_C_AT_CHILD_END: "with BREAK ON, a Ctrl-C in the keyboard as a program ends may hang the "
+                                 "machine: one left as a program that another started ends (the same "
+                                 "program from the prompt ends as usual; KRTRUN built before its own INT 23h "
+                                 "handler hangs alike), and one that reaches the shell as the program ends "
+                                 "halts it ('Cannot terminate permanent FreeCOM instance')",
         },
         boot_swap="Bench: drive A: takes the scenario's disk; press a key",
         # Its shell knows %ERRORLEVEL%: one line instead of a ladder, whose

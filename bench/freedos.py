@@ -184,8 +184,9 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
         if actions:
             monitor = connect()
         pending = list(actions)
-        # After an action, none is carried out until the cursor has moved:
-        # the keys it typed may not have been read yet.
+        # After an action, none is carried out until the cursor has moved
+        # or the screen has changed: the keys it typed may not have been
+        # read yet.
         fired = None
         while pending:
             try:
@@ -203,7 +204,9 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
                     raise AssertionError(f"{backend.title} ended before the screen showed {required}")
                 break
             before = _before_cursor(screen)
-            if fired is not None and fired != screen[2:4]:
+            # Moved, or the same place on a screen that scrolled (a prompt
+            # again on the bottom row): the whole screen is compared.
+            if fired is not None and fired != screen:
                 fired = None
             action = next((a for a in pending if before.endswith(a.text.rstrip())), None) if fired is None else None
             if action is None:
@@ -214,7 +217,7 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
                 continue
             if not action.repeat:
                 pending.remove(action)
-            fired = screen[2:4]
+            fired = screen
             if action.label:
                 kept[f"{action.label.upper()}.SCR"] = screen
             if action.drive and action.image is None:

@@ -113,8 +113,15 @@ class CtrlCTypedAtTheQuestion(DosTestCase):
             self.assertEqual(r.text("AFTER.TXT"), r.text("BEFORE.TXT"), "INT 23h after KRTRUN")
 
         cases = [(c, state) for c in AT_THE_QUESTION for state in ("OFF", "ON")]
+
+        # A Ctrl-C behind a yes, BREAK ON, may reach the shell after KRTRUN
+        # has taken those waiting as it ends.
+        def needs(case):
+            late = case[0][1] == "y^c" and case[1] == "ON"
+            return (backends.SCREEN_ACTIONS,) + ((backends.CTRL_C_AT_CHILD_END,) if late else ())
+
         self.on_each_case(cases, build, check, workers=4, label=lambda c: f"{c[0][0]}, BREAK {c[1]}",
-                          needs=(backends.SCREEN_ACTIONS,))
+                          needs=needs)
 
 
 if __name__ == "__main__":
