@@ -47,6 +47,31 @@ def floppy(files: dict[str, bytes], boot_record: bool, programs: bool = True) ->
     return disk
 
 
+def second_disk_left_in(s: Scenario, krtrun: str = "KRTRUN", letter: str = "B", words: str = " name=Anna",
+                        ask_again: bool = True) -> Scenario:
+    """The rest of the session: the game asks for its second disk, the
+    player puts it into the drive and leaves it there; asked for the
+    first, he puts it back and keeps the game."""
+    s.on_screen("(your name): ", keys="ANNA~")
+    s.on_screen(ASK, keys=" ", swap=(letter, SECOND))
+    s.on_screen(put_back(letter), keys=" ", swap=(letter, f"DISK_{letter}.IMG"), label="question", optional=True)
+    s.on_screen("Save this game (y/n): ", keys="y", optional=True, repeat=ask_again)
+    s.run(f"{krtrun} score=500{words} ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
+    s.line("C:")
+    return s.screen("end")
+
+
+class SecondDiskCase(DosTestCase):
+    """Keeps each case's second disk as it was made, to hold it against the
+    disk after the run."""
+
+    def setUp(self):
+        self.second: dict[str, bytes] = {}
+
+    def assertSecondUntouched(self, r, what: str) -> None:
+        self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+
+
 # (what, the files on B: with the programs, whether B: has a serial number
 # and label). The game asks for its second disk; the player puts it into
 # B: and leaves it there; asked, he puts the first one back.
@@ -57,9 +82,7 @@ LEFT_IN = [
 ]
 
 
-class TheSecondDiskLeftIn(DosTestCase):
-    def setUp(self):
-        self.second: dict[str, bytes] = {}
+class TheSecondDiskLeftIn(SecondDiskCase):
 
     def test_nothing_goes_onto_the_second_disk(self):
         """Whatever witness the first disk offers, KRTRUN writes nothing
@@ -72,19 +95,13 @@ class TheSecondDiskLeftIn(DosTestCase):
             self.second[what] = s.files[SECOND]
             s.line("B:")
             s.line("CD \\")
-            s.on_screen("(your name): ", keys="ANNA~")
-            s.on_screen(ASK, keys=" ", swap=("B", SECOND))
-            s.on_screen(put_back("B"), keys=" ", swap=("B", "DISK_B.IMG"), label="question", optional=True)
-            s.on_screen("Save this game (y/n): ", keys="y", optional=True, repeat=True)
-            s.run(f"KRTRUN score=500 name=Anna ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
-            s.line("C:")
-            return s.screen("end")
+            return second_disk_left_in(s)
 
         def check(r, case):
             what, files, _boot_record = case
             second = r.image(SECOND).files
             self.assertEqual(second, OTHERS, "files on the second disk")
-            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertSecondUntouched(r, what)
             self.assertEqual(r.status, {"krtrun": 0}, r.screens["end"].lines())
             disk = r.disk("B").files
             self.assertIn("ANNA", disk, "the slot was not kept on the first disk")
@@ -100,9 +117,7 @@ CURRENT = [
 ]
 
 
-class TheCurrentDirectoryOnAFloppy(DosTestCase):
-    def setUp(self):
-        self.second: dict[str, bytes] = {}
+class TheCurrentDirectoryOnAFloppy(SecondDiskCase):
 
     def test_nothing_goes_onto_the_second_disk(self):
         """KRTRUN and the list on C:, the current directory B:\ on a disk
@@ -119,18 +134,12 @@ class TheCurrentDirectoryOnAFloppy(DosTestCase):
             s.line("SET PATH=C:\\")
             s.line("B:")
             s.line("CD \\")
-            s.on_screen("(your name): ", keys="ANNA~")
-            s.on_screen(ASK, keys=" ", swap=("B", SECOND))
-            s.on_screen(put_back("B"), keys=" ", swap=("B", "DISK_B.IMG"), label="question", optional=True)
-            s.on_screen("Save this game (y/n): ", keys="y", optional=True, repeat=True)
-            s.run(f"C:\\KRTRUN score=500 name=Anna ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
-            s.line("C:")
-            return s.screen("end")
+            return second_disk_left_in(s, krtrun="C:\\KRTRUN")
 
         def check(r, case):
             what, _files = case
             self.assertEqual(r.image(SECOND).files, OTHERS, "files on the second disk")
-            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertSecondUntouched(r, what)
             self.assertEqual(r.status, {"krtrun": 0}, r.screens["end"].lines())
             self.assertIn("ANNA", r.disk("B").files, "the slot was not kept on the first disk")
             self.assertEqual(ranked(r.file("KRT.SCO"))[-1], ("Anna", 500), "the list")
@@ -146,9 +155,7 @@ TWO_FLOPPIES = [
 ]
 
 
-class TheListAndTheSlotApart(DosTestCase):
-    def setUp(self):
-        self.second: dict[str, bytes] = {}
+class TheListAndTheSlotApart(SecondDiskCase):
 
     def test_each_disk_asked_for(self):
         """The list on A: with the programs, the slot on B:, disks without
@@ -165,18 +172,11 @@ class TheListAndTheSlotApart(DosTestCase):
             s.line("SET PATH=A:\\")
             s.line("B:")
             s.line("CD \\")
-            s.on_screen("(your name): ", keys="ANNA~")
-            s.on_screen(ASK, keys=" ", swap=(letter, SECOND))
-            s.on_screen(put_back(letter), keys=" ", swap=(letter, f"DISK_{letter}.IMG"), label="question",
-                        optional=True)
-            s.on_screen("Save this game (y/n): ", keys="y", optional=True)
-            s.run(f"A:\\KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
-            s.line("C:")
-            return s.screen("end")
+            return second_disk_left_in(s, krtrun="A:\\KRTRUN", letter=letter, words="", ask_again=False)
 
         def check(r, case):
             what, _letter = case
-            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertSecondUntouched(r, what)
             self.assertIn("question", r.screens, "KRTRUN did not ask for the disk")
             self.assertEqual(r.status, {"krtrun": 0})
             self.assertEqual(r.disk("B").files["ANNA"], KEPT, "the slot")
@@ -257,9 +257,7 @@ OLD_FORMAT = [
 ]
 
 
-class DisksAnOldDosFormatted(DosTestCase):
-    def setUp(self):
-        self.second: dict[str, bytes] = {}
+class DisksAnOldDosFormatted(SecondDiskCase):
 
     def test_nothing_goes_onto_the_second_disk(self):
         """Both disks from a DOS before 4.0, boot code where a serial number
@@ -276,18 +274,12 @@ class DisksAnOldDosFormatted(DosTestCase):
             self.second[what] = s.files[SECOND]
             s.line("B:")
             s.line("CD \\")
-            s.on_screen("(your name): ", keys="ANNA~")
-            s.on_screen(ASK, keys=" ", swap=("B", SECOND))
-            s.on_screen(put_back("B"), keys=" ", swap=("B", "DISK_B.IMG"), label="question", optional=True)
-            s.on_screen("Save this game (y/n): ", keys="y", optional=True, repeat=True)
-            s.run(f"KRTRUN score=500 name=Anna ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
-            s.line("C:")
-            return s.screen("end")
+            return second_disk_left_in(s)
 
         def check(r, case):
             what, _files = case
             self.assertEqual(r.image(SECOND).files, OTHERS, "files on the second disk")
-            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            self.assertSecondUntouched(r, what)
             self.assertIn("question", r.screens, "KRTRUN did not ask for the disk")
             self.assertEqual(r.status, {"krtrun": 0}, r.screens["end"].lines())
             self.assertEqual(ranked(r.disk("B").files["KRT.SCO"]), [("Ace", 900), ("Anna", 500)], "the list")
