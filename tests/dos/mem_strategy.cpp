@@ -26,7 +26,9 @@ uint16_t number(const char* s)
 void free_block(uint16_t segment)
 {
     asm volatile("pushw %%es\n\tmov %w0, %%es\n\tmov $0x49, %%ah\n\tint $0x21\n\tpopw %%es"
-                 : "+a"(segment) : : "cc", "memory");
+                 : "+a"(segment)
+                 :
+                 : "cc", "memory");
 }
 
 void set_strategy(uint16_t n)
