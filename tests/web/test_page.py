@@ -146,7 +146,9 @@ class WebPageTest(unittest.TestCase):
         # (the load, what the refusal names, what it must not name)
         for load, named, unnamed in (("damaged", ["PILOTS.ZIP is a damaged zip"], []),
                                      ("program", ["KRTRUN.EXE in PROGRAM.ZIP"], ["ANNA"]),
-                                     ("loose", ["BOB is no save slot", "LONGNAME1 is no DOS file name"], ["ANNA"])):
+                                     ("loose", ["BOB is no save slot", "LONGNAME1 is no DOS file name"], ["ANNA"]),
+                                     # Ten entries' length of noise: the kept list stays.
+                                     ("randomList", ["KRT.SCO is no top-ten list"], [])):
             with self.subTest(load):
                 status = refused[load]["status"]
                 self.assertEqual(status["state"], "refused")
@@ -180,6 +182,38 @@ class WebPageTest(unittest.TestCase):
                         self.assertIn(words, text[:1000])
                     self.assertLess(len(text), 1000, "the refusal names every file")
                 self.assertLess(found["stall"], 1000, "the page stood still while it read the choice")
+
+    def test_zips_of_one_folder_are_taken_and_a_macs_own_entries_left_out(self):
+        # (the zip, the files loaded, or None and what the refusal says, the entries left out)
+        for what, loaded, told, left in (
+                ("folder", ["ANNA", "KRT.SCO"], [], []),
+                ("mac", ["ANNA"], [], ["PILOTS/.DS_Store", "__MACOSX/PILOTS/._ANNA"]),
+                ("macAtTop", ["ANNA"], [], [".DS_Store", "__MACOSX/._ANNA"]),
+                ("deeper", None, ["OLD/BOB in PILOTS.ZIP lies in a folder"], []),
+                ("programInFolder", None, ["KRTRUN.EXE in PILOTS.ZIP has the name of a program"], []),
+                ("twoFolders", None, ["PILOTS/ANNA in PILOTS.ZIP lies in a folder"], []),
+                ("randomListInFolder", None, ["KRT.SCO in PILOTS.ZIP is no top-ten list"], [])):
+            with self.subTest(what):
+                found = self.second["hostile"][what]
+                self.assertEqual(found["loaded"], loaded, found["refused"])
+                if loaded is None:
+                    text = "; ".join(found["refused"])
+                    for words in told:
+                        self.assertIn(words, text)
+                else:
+                    for name in left:
+                        self.assertIn(f"{name} in PILOTS.ZIP", found["left"])
+
+    def test_a_list_is_taken_only_as_the_programs_write_it(self):
+        # The table of lists and whether each is taken is made_zips.js's.
+        for what, taken in self.second["listCases"]:
+            with self.subTest(what):
+                found = self.second["hostile"][f"list: {what}"]
+                if taken:
+                    self.assertEqual(found["loaded"], ["KRT.SCO"], found["refused"])
+                else:
+                    self.assertIsNone(found["loaded"])
+                    self.assertTrue(found["refused"][0].startswith("KRT.SCO is no top-ten list"), found["refused"])
 
     def test_an_engine_crash_is_told_and_start_again_recovers(self):
         self.assertEqual(self.second["crash"]["state"], "crashed")

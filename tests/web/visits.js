@@ -42,6 +42,7 @@ const { launch } = require("./browser");
 const { EngineCrash, count, driveFiles, keptFiles, shows, waitFor } = require("./page_read");
 const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
 const { readHostile } = require("./hostile_zips");
+const { LIST_CASES, madeChoices, noise } = require("./made_zips");
 const { engineFont } = require("./screen_cells");
 const { type } = require("./typing");
 const { layoutVisit } = require("./visit_layout");
@@ -81,6 +82,13 @@ async function refusedLoad(page, font, files, what) {
                                { ms: 20000 });
     const after = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
     return { status: told.status, changed: JSON.stringify(before) !== JSON.stringify(after) };
+}
+
+function writeFile(folder, name, bytes) {
+    const file = path.join(folder, "loose", name);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, bytes);
+    return file;
 }
 
 async function secondVisit(job, font) {
@@ -138,9 +146,11 @@ async function secondVisit(job, font) {
             damaged: await refusedLoad(page, font, [bad.damaged], "the damaged zip refused"),
             program: await refusedLoad(page, font, [bad.program], "the zip with a program refused"),
             loose: await refusedLoad(page, font, bad.loose, "the files that are no slots refused"),
+            randomList: await refusedLoad(page, font, [writeFile(job.files, "KRT.SCO", noise(580))],
+                                          "the random list refused"),
         };
         const judged = await page.evaluate(judgeAll, job.nameCases);
-        const hostile = await readHostile(page, slot);
+        const hostile = await readHostile(page, slot, madeChoices(job.files, slot));
 
         // An engine crash, made by the test: an uncaught WebAssembly trap in
         // the engine's worker. The page says so; "Start again", reached by
@@ -163,6 +173,7 @@ async function secondVisit(job, font) {
             asked: dialogs.length,
             fresh: fresh.lines, forgotten, after: after.lines,
             download: { name: download.name, bytes: download.bytes.toString("base64") }, reloaded, refused, judged, hostile,
+            listCases: LIST_CASES.map(([what, , taken]) => [what, taken]),
             crash: crash.status, restart, restarted: restarted.lines,
         };
     });
