@@ -110,6 +110,21 @@ class WebPageTest(unittest.TestCase):
                                      [[dump.attr(r, c) for c in range(dump.columns)] for r in rows]),
                          ["New Top Score!!", NEW_ROW.rstrip()])
 
+    def test_a_screen_reader_has_the_prompt_then_the_list_with_the_pilot_highlighted(self):
+        tree = self.first["tree"]
+        self.assertIn("Enter save filename (your name):", tree["atPrompt"])
+        lines = tree["afterGame"].splitlines()
+        # The new entry's row, said to be highlighted, as DOS shows it.
+        self.assertIn(f"Highlighted: {NEW_ROW.rstrip()}", lines)
+        self.assertIn("Highlighted: New Top Score!!", lines)
+        self.assertNotIn("Highlighted: Save this game (y/n): y", lines)
+
+    def test_the_screen_as_text_is_what_the_canvas_shows(self):
+        text, canvas = self.first["asText"]["text"], self.first["asText"]["canvas"]
+        self.assertEqual(len(text), 25)
+        self.assertTrue(any(NEW_ROW.rstrip() in line for line in text), text)
+        self.assertEqual(text, canvas)
+
     def test_a_second_visit_finds_the_pilot_and_the_list(self):
         self.assertEqual(decoded(self.second["files"]), self.kept)
         self.assertIn(NEW_ROW.rstrip(), self.second["list"])
@@ -331,12 +346,41 @@ class WebPageTest(unittest.TestCase):
             files.pop("LIST.SCR")  # the test's screen dump, made after every run
         self.assertEqual(after, before)
 
+    def test_thirty_characters_put_into_the_phones_field_at_once_all_arrive_in_order(self):
+        pasted = self.phone["pasted"]
+        self.assertIn(f"Enter save filename (your name): {pasted['text']}", pasted["lines"])
+
     def test_on_a_phone_either_way_up_the_keys_help_follows_the_screen_in_the_window(self):
         for placed in (self.phone["placed"], *self.phone["turned"]):
             with self.subTest(f"{placed['width']}x{placed['height']}"):
                 self.assertTrue(placed["screenBottom"] <= placed["helpTop"]
                                 or placed["screenRight"] <= placed["helpLeft"], placed)
                 self.assertLess(placed["helpTop"], placed["height"])
+
+    def test_the_status_says_whether_the_browser_keeps_the_pilots_for_good(self):
+        # The phone's storage is a private window's; the German keyboard's is kept.
+        self.assertIn("This browser may forget them.", self.phone["status"]["text"])
+        kept = self.layouts["kept"]["text"]
+        self.assertTrue(kept.startswith("Kept in this browser: "), kept)
+        self.assertNotIn("forget", kept)
+
+    def test_a_phone_loading_the_page_slowly_sees_it_hold_still(self):
+        # As a page speed test counts it, but with shifts after input too:
+        # the visitor has pressed nothing by then.
+        shifts = self.phone["shifts"]
+        self.assertLessEqual(sum(s["value"] for s in shifts), 0.1, shifts)
+
+    def test_on_a_phone_on_its_side_and_a_tablet_the_buttons_are_in_the_first_view(self):
+        turned = next(p for p in self.phone["turned"] if (p["width"], p["height"]) == (844, 390))
+        for name, placed, bottom in (("844x390", turned, turned["buttonsBottom"]),
+                                     ("1024x768", self.layouts["tablet"], self.layouts["tablet"]["bottom"])):
+            with self.subTest(name):
+                self.assertLessEqual(bottom, placed["height"], placed)
+
+    def test_the_focused_screen_looks_unlike_the_unfocused_one_in_forced_colours_too(self):
+        for colours, seen in self.layouts["looks"].items():
+            with self.subTest(colours):
+                self.assertNotEqual(seen["focused"], seen["unfocused"])
 
     def test_a_game_of_no_points_kept_leaves_no_list_yet(self):
         self.assertIn("Sortie: 0 points.", "\n".join(self.phone["lines"]))

@@ -44,6 +44,7 @@ const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
 const { readHostile } = require("./hostile_zips");
 const { LIST_CASES, madeChoices, noise } = require("./made_zips");
 const { engineFont } = require("./screen_cells");
+const { screenAsText, treeHolding } = require("./screen_text_read");
 const { type } = require("./typing");
 const { layoutVisit } = require("./visit_layout");
 const { phoneVisit } = require("./visit_phone");
@@ -56,12 +57,20 @@ const PROGRAMS = ["KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "PLAY.BAT", "SCRDUMP.EX
 async function firstVisit(job, font) {
     const g = job.game;
     return visit(job, job.profile, async (page) => {
+        // What a screen reader has: the prompt, then the list after the game.
+        await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
+        const atPrompt = await treeHolding(page, ["Enter save filename (your name):"]);
         await playGame(page, font, g);
         const end = await waitFor(page, font, "the stored game and the next round",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
-        if (job.screenshot)
+        if (job.screenshot) {
             await page.screenshot({ path: job.screenshot });
-        return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page) };
+            return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page) };
+        }
+        const afterGame = await treeHolding(page, ["Highlighted: ", "Maverick", "Press a key to fly again."]);
+        const asText = await screenAsText(page, font);
+        return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page),
+                 tree: { atPrompt, afterGame }, asText };
     });
 }
 

@@ -8,6 +8,7 @@
 
 import { attachKeyboard } from "./keyboard.js";
 import { startMachine } from "./machine.js";
+import { keptForGood } from "./kept_for_good.js";
 import { describe } from "./pilot_files.js";
 import { attachPilotButtons } from "./pilots.js";
 import { makeScreen } from "./screen.js";
@@ -249,8 +250,10 @@ async function run(mine) {
                 }
                 try {
                     await saveFiles(files);
+                    const lasting = await keptForGood();
                     ++saves;
-                    tell("saved", `Kept in this browser: ${describe(files)}.`);
+                    tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
+                        : `Kept for now: ${describe(files)}. This browser may forget them.`);
                 } catch (error) {
                     tell("failed", `This browser would not keep your pilots: ${why(error)}`);
                 }
@@ -290,7 +293,7 @@ async function run(mine) {
 attachKeyboard(canvas, sendKey);
 attachSoftKeyboard(document.getElementById("soft-keys"), box, sendKey);
 document.addEventListener("visibilitychange", followVisibility);
-fitScreen({ main: document.querySelector("main"), box, canvas });
+fitScreen({ main: document.querySelector("main"), box, canvas, buttons: document.querySelector(".buttons") });
 
 // The screen says when it does not have the keys.
 function showFocus() {

@@ -1,8 +1,9 @@
 // DOS's text screen as text, for screen readers and for copying: the whole
 // screen in a <pre> (rows in high intensity marked), and what changes on
-// it said in a polite live region once the screen has settled: new rows,
-// what was added to a row (a typed character, an answer), a row shown in
-// high intensity (the list's new entry) said to be highlighted.
+// it added to a log (a polite live region) once the screen has settled:
+// new rows, what was added to a row (a typed character, an answer), a row
+// shown in high intensity (the list's new entry) said to be highlighted.
+// The log keeps the last lines, so that a screen reader can go back to them.
 
 // Code page 437, as DOS draws its characters: 0 and 255 are blanks.
 const CP437 = " \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c"
@@ -18,6 +19,8 @@ const CP437 = " \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u26
     + "\u2261\u00b1\u2265\u2264\u2320\u2321\u00f7\u2248\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0 ";
 
 const BRIGHT = 0x08;
+// Announcements the log keeps.
+const KEPT = 40;
 const BLANK = /^[ \u00a0]*$/;
 
 // The screen's rows as { text, bright }: text without its trailing blanks,
@@ -69,9 +72,9 @@ export function changes(before, now) {
     return lines.filter((line) => line !== "");
 }
 
-// pre: where the whole screen is shown as text; live: the polite live
-// region. Returns show(screen), for each screen read (screen_reader.js).
-export function attachScreenText(pre, live) {
+// pre: where the whole screen is shown as text; log: the log the changes
+// go to. Returns show(screen), for each screen read (screen_reader.js).
+export function attachScreenText(pre, log) {
     let told = [];
     let last = null;
     return function show(screen) {
@@ -96,7 +99,10 @@ export function attachScreenText(pre, live) {
         }));
         const lines = changes(told, rows);
         told = rows;
-        if (lines.length > 0)
-            live.textContent = lines.join("\n");
+        if (lines.length > 0) {
+            log.append(Object.assign(document.createElement("p"), { textContent: lines.join("\n") }));
+            while (log.childElementCount > KEPT)
+                log.firstElementChild.remove();
+        }
     };
 }
