@@ -31,7 +31,10 @@ async function treeHolding(page, texts, ms = 10000) {
 
 // Opens "The screen as text" and reads it, until it says what the canvas
 // shows (or ms have gone): { text, canvas }, each a list of rows.
+// A page without it reads as no rows at all.
 async function screenAsText(page, font, ms = 10000) {
+    if (await page.$(".screen-text summary") === null)
+        return { text: [], canvas: screenLines(await page.evaluate(readCanvas, font)) };
     if (!await page.$eval(".screen-text", (d) => d.open))
         await page.click(".screen-text summary");
     const until = Date.now() + ms;

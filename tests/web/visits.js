@@ -39,7 +39,7 @@
 const fs = require("fs");
 const path = require("path");
 const { launch } = require("./browser");
-const { EngineCrash, count, driveFiles, keptFiles, shows, waitFor } = require("./page_read");
+const { EngineCrash, count, driveFiles, keptFiles, pageState, shows, waitFor } = require("./page_read");
 const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
 const { readHostile } = require("./hostile_zips");
 const { LIST_CASES, madeChoices, noise } = require("./made_zips");
@@ -87,8 +87,14 @@ async function refusedLoad(page, font, files, what) {
     const before = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
     const said = await page.$eval("#status", (s) => s.textContent);
     await loadPilots(page, files);
+    // Taken after all, the load is reported as the status says, once DOS runs with it.
     const told = await waitFor(page, font, what, ({ status }) => status.state === "refused" && status.text !== said,
-                               { ms: 20000 });
+                               { ms: 20000 }).catch(async (error) => {
+        if (error instanceof EngineCrash)
+            throw error;
+        await waitFor(page, font, "DOS again", ({ status }) => status.state === "running");
+        return { status: await pageState(page) };
+    });
     const after = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
     return { status: told.status, changed: JSON.stringify(before) !== JSON.stringify(after) };
 }

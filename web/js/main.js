@@ -277,7 +277,8 @@ async function run(mine) {
             tell("running", note);
         else if (load.length > 0)
             tell("running", `Loaded ${what.loaded}. DOS starts afresh with what this browser keeps: ${what.saved}.`
-                + (leftOut.length === 0 ? "" : ` Left out, as a Mac's own records of the files: ${leftOut.join(", ")}.`));
+                + (leftOut.length === 0 ? "" : ` Left out, as a Mac's own records of the files: ${leftOut.slice(0, 4).join(", ")}`
+                   + (leftOut.length > 4 ? ` and ${leftOut.length - 4} more.` : ".")));
         else if (forget)
             tell("running", "Your pilots and the list are forgotten. DOS starts afresh.");
         else if (saved.length > 0)
