@@ -63,6 +63,7 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     let stopped = false;
     let crashed = false;
     let engineWorker = null;
+    let readerUrl = null;
     let failStart;
     const startFailed = new Promise((resolve, reject) => {
         failStart = reject;
@@ -89,7 +90,9 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     window.Worker = class extends PageWorker {
         // With the screen's reader beside the engine.
         constructor(url, ...rest) {
-            super(withReader(url), ...rest);
+            const withIt = withReader(url);
+            super(withIt, ...rest);
+            readerUrl = withIt;
             engineWorker = this;
             this.addEventListener("error", (event) => crash(event.message || "the engine failed"));
         }
@@ -214,6 +217,8 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
             }
             if (engineWorker !== null)
                 engineWorker.terminate();
+            if (readerUrl !== null)
+                URL.revokeObjectURL(readerUrl);
         },
     };
 }
