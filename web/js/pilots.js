@@ -51,7 +51,8 @@ const isMacs = (name) => name.startsWith("__MACOSX/") || /(^|\/)\.DS_Store$/.tes
 export function fromTopFolder(members) {
     const left = members.filter((m) => isMacs(m.name)).map((m) => m.name);
     let rest = members.filter((m) => !isMacs(m.name));
-    const top = rest.length > 0 && rest[0].name.includes("/") ? rest[0].name.slice(0, rest[0].name.indexOf("/") + 1) : null;
+    const first = rest.length > 0 ? rest[0].name : "";
+    const top = first.includes("/") ? first.slice(0, first.indexOf("/") + 1) : null;
     if (top !== null && rest.every((m) => m.name.startsWith(top)))
         rest = rest.filter((m) => m.name !== top).map((m) => ({ ...m, name: m.name.slice(top.length) }));
     return { members: rest, left };
