@@ -47,4 +47,16 @@ async function screenAsText(page, font, ms = 10000) {
     }
 }
 
-module.exports = { screenAsText, treeHolding, treeText };
+// The page's own reading of a screen and of what changed on it, on cases
+// ({ before, now }: rows as [text, bright]; cells: [[code, attribute], ...]
+// of a one-row screen): what each says, and the text each row of cells is;
+// { error } where the page has no such reading.
+function judgeScreenText({ changes, cells }) {
+    return import(new URL("js/screen_text.js", document.baseURI).href).then((text) => ({
+        changes: changes.map(({ before, now }) => text.changes(
+            before.map(([t, bright]) => ({ text: t, bright })), now.map(([t, bright]) => ({ text: t, bright })))),
+        cells: cells.map((row) => text.screenRows({ columns: row.length, rows: 1, cells: row.flat() })[0]),
+    }), (error) => ({ error: String(error) }));
+}
+
+module.exports = { judgeScreenText, screenAsText, treeHolding, treeText };

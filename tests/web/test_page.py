@@ -26,7 +26,7 @@ from bench import Scenario, Screen
 from tests.e2e import robust_model as model
 
 from . import visits_run
-from .visits_run import DENSE_SCREENS, GAME, NAME_CASES
+from .visits_run import CELL_CASES, CHANGE_CASES, DENSE_SCREENS, GAME, NAME_CASES
 
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
 NEW_ROW = model.row(1, "Maverick", "Vietnam", "Medium", 1200)
@@ -118,6 +118,16 @@ class WebPageTest(unittest.TestCase):
         self.assertIn(f"Highlighted: {NEW_ROW.rstrip()}", lines)
         self.assertIn("Highlighted: New Top Score!!", lines)
         self.assertNotIn("Highlighted: Save this game (y/n): y", lines)
+
+    def test_what_a_screen_reader_is_told_of_a_change_and_of_cells(self):
+        judged = self.first["textJudged"]
+        self.assertNotIn("error", judged)
+        for (before, now, said), got in zip(CHANGE_CASES, judged["changes"], strict=True):
+            with self.subTest(now=now):
+                self.assertEqual(got, said)
+        for (cells, (text, bright)), got in zip(CELL_CASES, judged["cells"], strict=True):
+            with self.subTest(cells=cells):
+                self.assertEqual((got["text"], got["bright"]), (text, bright))
 
     def test_the_screen_as_text_is_what_the_canvas_shows(self):
         text, canvas = self.first["asText"]["text"], self.first["asText"]["canvas"]

@@ -44,7 +44,7 @@ const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
 const { readHostile } = require("./hostile_zips");
 const { LIST_CASES, madeChoices, noise } = require("./made_zips");
 const { engineFont } = require("./screen_cells");
-const { screenAsText, treeHolding } = require("./screen_text_read");
+const { judgeScreenText, screenAsText, treeHolding } = require("./screen_text_read");
 const { type } = require("./typing");
 const { layoutVisit } = require("./visit_layout");
 const { phoneVisit } = require("./visit_phone");
@@ -69,8 +69,9 @@ async function firstVisit(job, font) {
         }
         const afterGame = await treeHolding(page, ["Highlighted: ", "Maverick", "Press a key to fly again."]);
         const asText = await screenAsText(page, font);
+        const textJudged = await page.evaluate(judgeScreenText, job.screenTextCases);
         return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page),
-                 tree: { atPrompt, afterGame }, asText };
+                 tree: { atPrompt, afterGame }, asText, textJudged };
     });
 }
 
