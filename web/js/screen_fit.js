@@ -86,9 +86,11 @@ export function fitScreen({ main, box, canvas, buttons = null }) {
         canvas.style.width = "";
         const width = main.clientWidth - FRAME;
         const height = window.innerHeight - (main.getBoundingClientRect().top + window.scrollY) - FRAME - BELOW_REM * rem();
-        if (buttons !== null && window.innerHeight < SHORT_REM * rem()) {
+        // (Not in a window too narrow for the buttons' column as well.)
+        const besideButtons = width - GAP - BUTTONS_REM * rem();
+        if (buttons !== null && window.innerHeight < SHORT_REM * rem() && besideButtons >= WIDTH / 2) {
             const top = main.getBoundingClientRect().top + window.scrollY;
-            const room = layoutFor(width - GAP - BUTTONS_REM * rem(), window.innerHeight - top - FRAME - HEADING_REM * rem());
+            const room = layoutFor(besideButtons, window.innerHeight - top - FRAME - HEADING_REM * rem());
             apply({ ...room, beside: false, aside: true });
             return;
         }
