@@ -8,6 +8,7 @@
 
 const zlib = require("zlib");
 const { zipSync } = require("fflate");
+const { list } = require("./made_zips");
 
 // A zip of entries { name, method (0 stored, 8 deflated), data (as
 // stored), size (as declared), crc }: local headers, the central
@@ -122,9 +123,9 @@ function hostileChoices(slot) {
     return {
         // A list whose best pilot is called PK, and a slot whose record
         // starts so: the two letters that start a zip.
-        pkList: [{ name: "KRT.SCO", bytes: Buffer.concat([Buffer.from("PK"), Buffer.alloc(56)]) }],
+        pkList: [{ name: "KRT.SCO", bytes: list({ name: "PK", score: 500 }) }],
         pkSlot: [{ name: "PKSLOT", bytes: Buffer.concat([Buffer.from("PK"), slot.subarray(2)]) }],
-        zip64: [{ name: "PILOTS.ZIP", bytes: withZip64End(Buffer.from(zipSync({ ANNA: slot, "KRT.SCO": new Uint8Array(58) }))) }],
+        zip64: [{ name: "PILOTS.ZIP", bytes: withZip64End(Buffer.from(zipSync({ ANNA: slot, "KRT.SCO": list({ score: 500 }) }))) }],
         // One slot, by its sizes, that inflates to 1 GiB.
         bomb: [{ name: "BOMB.ZIP", bytes: zipOf([{ name: "ANNA", method: 8, data: zerosBomb(1 << 30), size: 65, crc: 0 }]) }],
         // 64 files of 1 MiB each, as they say: 64 KiB that would take 64 MiB.
@@ -154,14 +155,15 @@ function readAll(choices) {
             clearInterval(ticks);
             stall = Math.max(stall, performance.now() - last);
             found[what] = { stall, loaded: result.files ? result.files.map((f) => f.path) : null,
-                            refused: result.refused || null };
+                            refused: result.refused || null, left: result.left || null };
         }
         return found;
     });
 }
 
-async function readHostile(page, slot) {
-    const choices = Object.fromEntries(Object.entries(hostileChoices(slot)).map(([what, files]) =>
+// The choices here, and more (as hostileChoices gives them).
+async function readHostile(page, slot, more = {}) {
+    const choices = Object.fromEntries(Object.entries({ ...hostileChoices(slot), ...more }).map(([what, files]) =>
         [what, files.map((f) => ({ name: f.name, base64: f.bytes.toString("base64") }))]));
     return page.evaluate(readAll, choices);
 }

@@ -26,7 +26,7 @@ from bench import Scenario, Screen
 from tests.e2e import robust_model as model
 
 from . import visits_run
-from .visits_run import DENSE_SCREENS, GAME, NAME_CASES
+from .visits_run import CELL_CASES, CHANGE_CASES, DENSE_SCREENS, GAME, NAME_CASES
 
 KEPT = {"MAVERICK", "KRT.CFG", "KRT.SCO"}
 NEW_ROW = model.row(1, "Maverick", "Vietnam", "Medium", 1200)
@@ -110,6 +110,31 @@ class WebPageTest(unittest.TestCase):
                                      [[dump.attr(r, c) for c in range(dump.columns)] for r in rows]),
                          ["New Top Score!!", NEW_ROW.rstrip()])
 
+    def test_a_screen_reader_has_the_prompt_then_the_list_with_the_pilot_highlighted(self):
+        tree = self.first["tree"]
+        self.assertIn("Enter save filename (your name):", tree["atPrompt"])
+        lines = tree["afterGame"].splitlines()
+        # The new entry's row, said to be highlighted, as DOS shows it.
+        self.assertIn(f"Highlighted: {NEW_ROW.rstrip()}", lines)
+        self.assertIn("Highlighted: New Top Score!!", lines)
+        self.assertNotIn("Highlighted: Save this game (y/n): y", lines)
+
+    def test_what_a_screen_reader_is_told_of_a_change_and_of_cells(self):
+        judged = self.first["textJudged"]
+        self.assertNotIn("error", judged)
+        for (before, now, said), got in zip(CHANGE_CASES, judged["changes"], strict=True):
+            with self.subTest(now=now):
+                self.assertEqual(got, said)
+        for (cells, (text, bright)), got in zip(CELL_CASES, judged["cells"], strict=True):
+            with self.subTest(cells=cells):
+                self.assertEqual((got["text"], got["bright"]), (text, bright))
+
+    def test_the_screen_as_text_is_what_the_canvas_shows(self):
+        text, canvas = self.first["asText"]["text"], self.first["asText"]["canvas"]
+        self.assertEqual(len(text), 25)
+        self.assertTrue(any(NEW_ROW.rstrip() in line for line in text), text)
+        self.assertEqual(text, canvas)
+
     def test_a_second_visit_finds_the_pilot_and_the_list(self):
         self.assertEqual(decoded(self.second["files"]), self.kept)
         self.assertIn(NEW_ROW.rstrip(), self.second["list"])
@@ -146,7 +171,9 @@ class WebPageTest(unittest.TestCase):
         # (the load, what the refusal names, what it must not name)
         for load, named, unnamed in (("damaged", ["PILOTS.ZIP is a damaged zip"], []),
                                      ("program", ["KRTRUN.EXE in PROGRAM.ZIP"], ["ANNA"]),
-                                     ("loose", ["BOB is no save slot", "LONGNAME1 is no DOS file name"], ["ANNA"])):
+                                     ("loose", ["BOB is no save slot", "LONGNAME1 is no DOS file name"], ["ANNA"]),
+                                     # Ten entries' length of noise: the kept list stays.
+                                     ("randomList", ["KRT.SCO is no top-ten list"], [])):
             with self.subTest(load):
                 status = refused[load]["status"]
                 self.assertEqual(status["state"], "refused")
@@ -180,6 +207,38 @@ class WebPageTest(unittest.TestCase):
                         self.assertIn(words, text[:1000])
                     self.assertLess(len(text), 1000, "the refusal names every file")
                 self.assertLess(found["stall"], 1000, "the page stood still while it read the choice")
+
+    def test_zips_of_one_folder_are_taken_and_a_macs_own_entries_left_out(self):
+        # (the zip, the files loaded, or None and what the refusal says, the entries left out)
+        for what, loaded, told, left in (
+                ("folder", ["ANNA", "KRT.SCO"], [], []),
+                ("mac", ["ANNA"], [], ["PILOTS/.DS_Store", "__MACOSX/PILOTS/._ANNA"]),
+                ("macAtTop", ["ANNA"], [], [".DS_Store", "__MACOSX/._ANNA"]),
+                ("deeper", None, ["OLD/BOB in PILOTS.ZIP lies in a folder"], []),
+                ("programInFolder", None, ["KRTRUN.EXE in PILOTS.ZIP has the name of a program"], []),
+                ("twoFolders", None, ["PILOTS/ANNA in PILOTS.ZIP lies in a folder"], []),
+                ("randomListInFolder", None, ["KRT.SCO in PILOTS.ZIP is no top-ten list"], [])):
+            with self.subTest(what):
+                found = self.second["hostile"][what]
+                self.assertEqual(found["loaded"], loaded, found["refused"])
+                if loaded is None:
+                    text = "; ".join(found["refused"])
+                    for words in told:
+                        self.assertIn(words, text)
+                else:
+                    for name in left:
+                        self.assertIn(f"{name} in PILOTS.ZIP", found["left"])
+
+    def test_a_list_is_taken_only_as_the_programs_write_it(self):
+        # The table of lists and whether each is taken is made_zips.js's.
+        for what, taken in self.second["listCases"]:
+            with self.subTest(what):
+                found = self.second["hostile"][f"list: {what}"]
+                if taken:
+                    self.assertEqual(found["loaded"], ["KRT.SCO"], found["refused"])
+                else:
+                    self.assertIsNone(found["loaded"])
+                    self.assertTrue(found["refused"][0].startswith("KRT.SCO is no top-ten list"), found["refused"])
 
     def test_an_engine_crash_is_told_and_start_again_recovers(self):
         self.assertEqual(self.second["crash"]["state"], "crashed")
@@ -297,12 +356,41 @@ class WebPageTest(unittest.TestCase):
             files.pop("LIST.SCR")  # the test's screen dump, made after every run
         self.assertEqual(after, before)
 
+    def test_thirty_characters_put_into_the_phones_field_at_once_all_arrive_in_order(self):
+        pasted = self.phone["pasted"]
+        self.assertIn(f"Enter save filename (your name): {pasted['text']}", pasted["lines"])
+
     def test_on_a_phone_either_way_up_the_keys_help_follows_the_screen_in_the_window(self):
         for placed in (self.phone["placed"], *self.phone["turned"]):
             with self.subTest(f"{placed['width']}x{placed['height']}"):
                 self.assertTrue(placed["screenBottom"] <= placed["helpTop"]
                                 or placed["screenRight"] <= placed["helpLeft"], placed)
                 self.assertLess(placed["helpTop"], placed["height"])
+
+    def test_the_status_says_whether_the_browser_keeps_the_pilots_for_good(self):
+        # The phone's storage is a private window's; the German keyboard's is kept.
+        self.assertIn("This browser may forget them.", self.phone["status"]["text"])
+        kept = self.layouts["kept"]["text"]
+        self.assertTrue(kept.startswith("Kept in this browser: "), kept)
+        self.assertNotIn("forget", kept)
+
+    def test_a_phone_loading_the_page_slowly_sees_it_hold_still(self):
+        # As a page speed test counts it, but with shifts after input too:
+        # the visitor has pressed nothing by then.
+        shifts = self.phone["shifts"]
+        self.assertLessEqual(sum(s["value"] for s in shifts), 0.1, shifts)
+
+    def test_on_a_phone_on_its_side_and_a_tablet_the_buttons_are_in_the_first_view(self):
+        turned = next(p for p in self.phone["turned"] if (p["width"], p["height"]) == (844, 390))
+        for name, placed, bottom in (("844x390", turned, turned["buttonsBottom"]),
+                                     ("1024x768", self.layouts["tablet"], self.layouts["tablet"]["bottom"])):
+            with self.subTest(name):
+                self.assertLessEqual(bottom, placed["height"], placed)
+
+    def test_the_focused_screen_looks_unlike_the_unfocused_one_in_forced_colours_too(self):
+        for colours, seen in self.layouts["looks"].items():
+            with self.subTest(colours):
+                self.assertNotEqual(seen["focused"], seen["unfocused"])
 
     def test_a_game_of_no_points_kept_leaves_no_list_yet(self):
         self.assertIn("Sortie: 0 points.", "\n".join(self.phone["lines"]))

@@ -137,4 +137,15 @@ async function typeOnPhone(page, steps) {
     }
 }
 
-module.exports = { combo, type, typeCapsLock, typeGerman, typeOnPhone };
+// Text put into the focused field at once, as a paste or a word a soft
+// keyboard commits whole.
+async function insertOnPhone(page, text) {
+    const cdp = await page.createCDPSession();
+    try {
+        await cdp.send("Input.insertText", { text });
+    } finally {
+        await cdp.detach();
+    }
+}
+
+module.exports = { combo, insertOnPhone, type, typeCapsLock, typeGerman, typeOnPhone };

@@ -28,6 +28,46 @@ async function hint(page, wanted) {
 }
 const frame = () => new Promise((resolve) => setTimeout(resolve, 300));
 
+// How the screen's frame looks: what a focus can change of it.
+const boxLook = () => {
+    const style = getComputedStyle(document.getElementById("screen-box"));
+    return ["border-top-color", "border-top-width", "border-top-style", "outline-color", "outline-style",
+            "outline-width", "box-shadow"].map((name) => `${name}: ${style.getPropertyValue(name)}`).join("; ");
+};
+
+// The screen's frame with the focus and without, in the colours given
+// ("active": forced colours, as in a high contrast theme).
+async function focusLooks(page, forcedColors) {
+    // (puppeteer's own call knows no forced-colors; Chromium does.)
+    const cdp = await page.createCDPSession();
+    const emulate = (value) => cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value }] });
+    await emulate(forcedColors);
+    await page.focus("#screen");
+    await frame();
+    const focused = await page.evaluate(boxLook);
+    await page.click("h1");
+    await frame();
+    const unfocused = await page.evaluate(boxLook);
+    await emulate("none");
+    await cdp.detach();
+    return { focused, unfocused };
+}
+
+// A browser whose storage is kept for good (bookmarked, say).
+function storageKept() {
+    StorageManager.prototype.persisted = async () => true;
+}
+
+// Where the buttons stand against the window.
+const buttonsPlaced = () => ({
+    bottom: Math.max(...[...document.querySelectorAll(".buttons button")].filter((b) => !b.hidden)
+        .map((b) => b.getBoundingClientRect().bottom)),
+    width: window.innerWidth, height: window.innerHeight,
+});
+
+// A tablet on its side.
+const TABLET = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+
 async function layoutVisit(job, font) {
     const g = job.layoutGame;
     return visit(job, job.layouts, async (page, dialogs, startEngine) => {
@@ -66,6 +106,8 @@ async function layoutVisit(job, font) {
         const away = { active: await page.evaluate(() => document.activeElement.id), hint: await hint(page, true) };
         await page.keyboard.press("Tab");
         const back = { active: await page.evaluate(() => document.activeElement.id), hint: await hint(page, false) };
+        const looks = { forced: await focusLooks(page, "active"), usual: await focusLooks(page, "none") };
+        await page.focus("#screen");
 
         // Windows on displays of more than one pixel to the CSS pixel (or
         // zoomed), then a big window, then fullscreen on both.
@@ -99,11 +141,15 @@ async function layoutVisit(job, font) {
         await frame();
         const big = { screen: await screenRect(), layout: await page.$eval("main", (m) => m.dataset.layout) };
         const full = await fullscreen();
+        await page.setViewport(TABLET);
+        await frame();
+        const tablet = await page.evaluate(buttonsPlaced);
         return {
+            looks, tablet,
             early: early.state, kept: kept.status, files, broken: broken.lines, keysSeen, afterBreak, keyCases,
             away, back, dense, denseFull, big, full,
         };
-    }, undefined, { holdEngine: true });
+    }, (page) => page.evaluateOnNewDocument(storageKept), { holdEngine: true });
 }
 
 module.exports = { layoutVisit };

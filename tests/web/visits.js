@@ -39,10 +39,12 @@
 const fs = require("fs");
 const path = require("path");
 const { launch } = require("./browser");
-const { EngineCrash, count, driveFiles, keptFiles, shows, waitFor } = require("./page_read");
+const { EngineCrash, count, driveFiles, keptFiles, pageState, shows, waitFor } = require("./page_read");
 const { badChoices, downloadPilots, loadPilots } = require("./pilot_steps");
 const { readHostile } = require("./hostile_zips");
+const { LIST_CASES, madeChoices, noise } = require("./made_zips");
 const { engineFont } = require("./screen_cells");
+const { judgeScreenText, screenAsText, treeHolding } = require("./screen_text_read");
 const { type } = require("./typing");
 const { layoutVisit } = require("./visit_layout");
 const { phoneVisit } = require("./visit_phone");
@@ -55,12 +57,21 @@ const PROGRAMS = ["KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "PLAY.BAT", "SCRDUMP.EX
 async function firstVisit(job, font) {
     const g = job.game;
     return visit(job, job.profile, async (page) => {
+        // What a screen reader has: the prompt, then the list after the game.
+        await waitFor(page, font, "the slot prompt", shows("Enter save filename"));
+        const atPrompt = await treeHolding(page, ["Enter save filename (your name):"]);
         await playGame(page, font, g);
         const end = await waitFor(page, font, "the stored game and the next round",
             (seen) => seen.status.saves >= 1 && shows("Press a key to fly again.")(seen));
-        if (job.screenshot)
+        if (job.screenshot) {
             await page.screenshot({ path: job.screenshot });
-        return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page) };
+            return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page) };
+        }
+        const afterGame = await treeHolding(page, ["Highlighted: ", "Maverick", "Press a key to fly again."]);
+        const asText = await screenAsText(page, font);
+        const textJudged = await page.evaluate(judgeScreenText, job.screenTextCases);
+        return { cells: end.cells, lines: end.lines, status: end.status, files: await keptFiles(page),
+                 tree: { atPrompt, afterGame }, asText, textJudged };
     });
 }
 
@@ -77,10 +88,23 @@ async function refusedLoad(page, font, files, what) {
     const before = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
     const said = await page.$eval("#status", (s) => s.textContent);
     await loadPilots(page, files);
+    // Taken after all, the load is reported as the status says, once DOS runs with it.
     const told = await waitFor(page, font, what, ({ status }) => status.state === "refused" && status.text !== said,
-                               { ms: 20000 });
+                               { ms: 20000 }).catch(async (error) => {
+        if (error instanceof EngineCrash)
+            throw error;
+        await waitFor(page, font, "DOS again", ({ status }) => status.state === "running");
+        return { status: await pageState(page) };
+    });
     const after = { kept: await keptFiles(page), drive: await driveFiles(page, PROGRAMS) };
     return { status: told.status, changed: JSON.stringify(before) !== JSON.stringify(after) };
+}
+
+function writeFile(folder, name, bytes) {
+    const file = path.join(folder, "loose", name);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, bytes);
+    return file;
 }
 
 async function secondVisit(job, font) {
@@ -138,9 +162,11 @@ async function secondVisit(job, font) {
             damaged: await refusedLoad(page, font, [bad.damaged], "the damaged zip refused"),
             program: await refusedLoad(page, font, [bad.program], "the zip with a program refused"),
             loose: await refusedLoad(page, font, bad.loose, "the files that are no slots refused"),
+            randomList: await refusedLoad(page, font, [writeFile(job.files, "KRT.SCO", noise(580))],
+                                          "the random list refused"),
         };
         const judged = await page.evaluate(judgeAll, job.nameCases);
-        const hostile = await readHostile(page, slot);
+        const hostile = await readHostile(page, slot, madeChoices(job.files, slot));
 
         // An engine crash, made by the test: an uncaught WebAssembly trap in
         // the engine's worker. The page says so; "Start again", reached by
@@ -163,6 +189,7 @@ async function secondVisit(job, font) {
             asked: dialogs.length,
             fresh: fresh.lines, forgotten, after: after.lines,
             download: { name: download.name, bytes: download.bytes.toString("base64") }, reloaded, refused, judged, hostile,
+            listCases: LIST_CASES.map(([what, , taken]) => [what, taken]),
             crash: crash.status, restart, restarted: restarted.lines,
         };
     });

@@ -50,6 +50,31 @@ NAME_CASES = [
 ]
 
 
+# What a screen reader is told when a screen changes: (rows before, rows
+# now, each (text, high intensity?), what is said).
+CHANGE_CASES = [
+    ([], [("KRTRUN 1.0", False), ("", False), ("Enter save filename (your name):", False)],
+     ["KRTRUN 1.0", "Enter save filename (your name):"]),
+    # A letter typed at the prompt: only it.
+    ([("A", False), ("Your name:", False)], [("A", False), ("Your name: Ma", False)], ["Ma"]),
+    # Scrolled up a row, a new row at the bottom: only it.
+    ([("one", False), ("two", False), ("three", False)], [("two", False), ("three", False), ("four", False)],
+     ["four"]),
+    # The list's new entry, and a row that only turns bright.
+    ([("x", False), ("Top", False)], [("x", False), ("Top", True), (" 1. Anna  500", True)],
+     ["Highlighted: Top", "Highlighted:  1. Anna  500"]),
+    # Cleared: nothing to say.
+    ([("one", False), ("two", False)], [("", False), ("", False)], []),
+]
+# A row of cells (character, attribute) and the text it is: code page 437,
+# blanks at the end dropped, bright when a character that shows is.
+CELL_CASES = [
+    ([(0x41, 0x07), (0x00, 0x0F), (0x82, 0x07), (0xC4, 0x07), (0x20, 0x0F)], ("A é─", False)),
+    ([(0x20, 0x0F), (0x4E, 0x0F), (0x20, 0x07)], (" N", True)),
+    ([(0xFF, 0x0F), (0x00, 0x0F)], ("", False)),
+]
+
+
 class Server:
     """web/serve.py on a free port of this machine, for as long as the with-block runs."""
 
@@ -81,6 +106,8 @@ def _visits(origin: str, top: pathlib.Path, screenshot: pathlib.Path | None) -> 
         **{name: str(folder) for name, folder in folders.items()},
         "origin": origin, "web": str(WEB), "game": GAME, "layoutGame": LAYOUT_GAME, "phoneGame": PHONE_GAME,
         "nameCases": [[name, size] for name, size, _ in NAME_CASES],
+        "screenTextCases": {"changes": [{"before": before, "now": now} for before, now, _ in CHANGE_CASES],
+                            "cells": [cells for cells, _ in CELL_CASES]},
         "denseScreens": [[width, height, ratio] for width, height, ratio, _ in DENSE_SCREENS],
         "wasm": str(WEB / "engine" / "wdosbox.wasm"), "scrdump": str(bench.BENCHBIN / "SCRDUMP.EXE"),
         "out": str(top / "findings.json"), "screenshot": str(screenshot) if screenshot else None,

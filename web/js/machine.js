@@ -11,6 +11,8 @@
 
 /* global emulators */
 
+import { readScreen, withReader } from "./screen_reader.js";
+
 const DRIVE = "c";
 const ENDS = "d";
 const COPY = "d/C";
@@ -25,6 +27,9 @@ const START_MS = 60000;
 // long enough for a real sleep, short enough for keys to feel at once.
 const WAKE_UP = "wc-sync-sleep";
 const SLEEP_MS = 10;
+// How often the text screen is read for onScreen: announced changes come
+// this late, at most twice that once the screen has settled.
+const READ_MS = 250;
 
 // Every file under a node of the engine's file tree: [{ path, size }].
 function filesUnder(node, prefix = "") {
@@ -44,10 +49,12 @@ const folder = (tree, name) => tree.nodes.find((n) => n.name === name);
 // Starts the machine. shipped and saved are lists of { path, data } for C:
 // (data an exact-size Uint8Array: the engine sends its whole buffer);
 // shipped ones are not handed back. Calls onSession(files) after each game,
-// onCrash(message) if the engine fails once running. Resolves with
+// onCrash(message) if the engine fails once running, onScreen(screen) with
+// the text screen (screen_reader.js) as it is read while DOS runs (null
+// when it cannot be read). Resolves with
 // { send, pause, resume, paused, stop }; rejects if the engine fails or
 // hangs while starting.
-export async function startMachine({ conf, shipped, saved, screen, onSession, onCrash }) {
+export async function startMachine({ conf, shipped, saved, screen, onSession, onCrash, onScreen = () => {} }) {
     const ours = new Set(shipped.map((f) => f.path.toUpperCase()));
     const entries = [...shipped, ...saved].map((f) => ({ path: DRIVE + "/" + f.path, contents: f.data }));
     entries.push({ path: COPY + "/" + PLACEHOLDER, contents: new Uint8Array(0) });
@@ -56,6 +63,7 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     let stopped = false;
     let crashed = false;
     let engineWorker = null;
+    let readerUrl = null;
     let failStart;
     const startFailed = new Promise((resolve, reject) => {
         failStart = reject;
@@ -80,8 +88,11 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     // meanwhile.
     const PageWorker = window.Worker;
     window.Worker = class extends PageWorker {
-        constructor(...args) {
-            super(...args);
+        // With the screen's reader beside the engine.
+        constructor(url, ...rest) {
+            const withIt = withReader(url);
+            super(withIt, ...rest);
+            readerUrl = withIt;
             engineWorker = this;
             this.addEventListener("error", (event) => crash(event.message || "the engine failed"));
         }
@@ -162,6 +173,17 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     })().catch((error) => crash(String(error && error.message || error)));
 
     let paused = false;
+    (async () => {
+        while (!stopped && !crashed) {
+            if (!paused && engineWorker !== null) {
+                const seen = await readScreen(engineWorker);
+                if (!stopped && !crashed)
+                    onScreen(seen);
+            }
+            await new Promise((resolve) => setTimeout(resolve, READ_MS));
+        }
+    })();
+
     return {
         send(key, pressed) {
             if (!stopped && !crashed)
@@ -195,6 +217,8 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
             }
             if (engineWorker !== null)
                 engineWorker.terminate();
+            if (readerUrl !== null)
+                URL.revokeObjectURL(readerUrl);
         },
     };
 }

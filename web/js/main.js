@@ -8,9 +8,11 @@
 
 import { attachKeyboard } from "./keyboard.js";
 import { startMachine } from "./machine.js";
+import { keptForGood } from "./kept_for_good.js";
 import { describe } from "./pilot_files.js";
 import { attachPilotButtons } from "./pilots.js";
 import { makeScreen } from "./screen.js";
+import { attachScreenText } from "./screen_text.js";
 import { enterFullscreen, fitScreen } from "./screen_fit.js";
 import { attachSoftKeyboard } from "./soft_keyboard.js";
 import { forgetFiles, loadFiles, saveFiles } from "./store.js";
@@ -21,6 +23,7 @@ const canvas = document.getElementById("screen");
 const box = document.getElementById("screen-box");
 const status = document.getElementById("status");
 const screen = makeScreen(canvas);
+const screenText = attachScreenText(document.getElementById("screen-text"), document.getElementById("screen-said"));
 let machine = null;
 let saves = 0;
 // The visitor's files as last kept or loaded: what "Download my pilots" gives.
@@ -152,10 +155,14 @@ const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted)
 let starts = 0;
 let forgetAsked = false;
 const loadAsked = new Map();
+// A zip's entries of a Mac's own, left out of the last load: told once it runs.
+let leftOut = [];
 let queue = Promise.resolve();
 
-function start({ forget = false, load = [] } = {}) {
+function start({ forget = false, load = [], left = [] } = {}) {
     const mine = ++starts;
+    if (load.length > 0)
+        leftOut = left;
     if (forget) {
         forgetAsked = true;
         loadAsked.clear();
@@ -232,6 +239,7 @@ async function run(mine) {
             shipped: drive.shipped,
             saved,
             screen,
+            onScreen: screenText,
             onSession: async (files) => {
                 if (!current())
                     return;
@@ -242,8 +250,10 @@ async function run(mine) {
                 }
                 try {
                     await saveFiles(files);
+                    const lasting = await keptForGood();
                     ++saves;
-                    tell("saved", `Kept in this browser: ${describe(files)}.`);
+                    tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
+                        : `Kept for now: ${describe(files)}. This browser may forget them.`);
                 } catch (error) {
                     tell("failed", `This browser would not keep your pilots: ${why(error)}`);
                 }
@@ -266,7 +276,9 @@ async function run(mine) {
         if (note !== null)
             tell("running", note);
         else if (load.length > 0)
-            tell("running", `Loaded ${what.loaded}. DOS starts afresh with what this browser keeps: ${what.saved}.`);
+            tell("running", `Loaded ${what.loaded}. DOS starts afresh with what this browser keeps: ${what.saved}.`
+                + (leftOut.length === 0 ? "" : ` Left out, as a Mac's own records of the files: ${leftOut.slice(0, 4).join(", ")}`
+                   + (leftOut.length > 4 ? ` and ${leftOut.length - 4} more.` : ".")));
         else if (forget)
             tell("running", "Your pilots and the list are forgotten. DOS starts afresh.");
         else if (saved.length > 0)
@@ -282,7 +294,7 @@ async function run(mine) {
 attachKeyboard(canvas, sendKey);
 attachSoftKeyboard(document.getElementById("soft-keys"), box, sendKey);
 document.addEventListener("visibilitychange", followVisibility);
-fitScreen({ main: document.querySelector("main"), box, canvas });
+fitScreen({ main: document.querySelector("main"), box, canvas, buttons: document.querySelector(".buttons") });
 
 // The screen says when it does not have the keys.
 function showFocus() {
@@ -311,8 +323,8 @@ attachPilotButtons({
     shippedNames,
     note,
     refuse: (text) => tell("refused", text),
-    bringIn: (files) => {
-        start({ load: files });
+    bringIn: (files, left = []) => {
+        start({ load: files, left });
         canvas.focus();
     },
 });

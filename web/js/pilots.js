@@ -2,7 +2,8 @@
 // files out of the browser as a zip that unzips beside KRTRUN.EXE on a
 // real PC, and such a zip (or the files themselves) back in.
 
-import { MOST_LOAD_BYTES, describe, refusal } from "./pilot_files.js";
+import { listRefusal } from "./list_file.js";
+import { LIST, MOST_LOAD_BYTES, describe, refusal } from "./pilot_files.js";
 import { RefusedZip, pack, unpack } from "./pilots_zip.js";
 
 export const ZIP_NAME = "PILOTS.ZIP";
@@ -38,14 +39,35 @@ async function isZip(file) {
     return ZIP_STARTS.some((magic) => magic.every((byte, i) => start[i] === byte));
 }
 
+// What a Mac adds to a zip it makes: its own records of each file, and
+// of the folder's view. They are nobody's pilots.
+const isMacs = (name) => name.startsWith("__MACOSX/") || /(^|\/)\.DS_Store$/.test(name);
+
+// A zip's members as the page takes them: without a Mac's own entries,
+// and, when all the rest lie in one folder at its top (zip -r PILOTS.ZIP
+// PILOTS/, or a folder compressed), that folder's files at the top. A
+// member deeper in still lies in a folder, and is refused as such.
+// Returns { members, left }: left names the Mac's entries.
+export function fromTopFolder(members) {
+    const left = members.filter((m) => isMacs(m.name)).map((m) => m.name);
+    let rest = members.filter((m) => !isMacs(m.name));
+    const first = rest.length > 0 ? rest[0].name : "";
+    const top = first.includes("/") ? first.slice(0, first.indexOf("/") + 1) : null;
+    if (top !== null && rest.every((m) => m.name.startsWith(top)))
+        rest = rest.filter((m) => m.name !== top).map((m) => ({ ...m, name: m.name.slice(top.length) }));
+    return { members: rest, left };
+}
+
 // The files chosen (File objects): a zip is unpacked, any other file
-// taken as it is. Resolves with { files: [{ path, data }] } (names in
-// capitals) or, when any of them cannot be a file of the visitor's, with
+// taken as it is. Resolves with { files: [{ path, data }], left: [name,
+// ...] } (names in capitals; left: a Mac's entries of a zip, not taken)
+// or, when any of them cannot be a file of the visitor's, with
 // { refused: [why, ...] }, each naming the file (the first few of many):
 // then nothing is taken.
 export async function readChosen(chosen, shipped) {
     const found = [];
     const refused = [];
+    const left = [];
     for (const file of chosen) {
         if (await isZip(file)) {
             if (file.size > MOST_LOAD_BYTES) {
@@ -53,8 +75,10 @@ export async function readChosen(chosen, shipped) {
                 continue;
             }
             try {
-                for (const m of await unpack(new Uint8Array(await file.arrayBuffer())))
+                const taken = fromTopFolder(await unpack(new Uint8Array(await file.arrayBuffer())));
+                for (const m of taken.members)
                     found.push({ ...m, where: `${m.name} in ${file.name}` });
+                left.push(...taken.left.map((name) => `${name} in ${file.name}`));
             } catch (error) {
                 if (!(error instanceof RefusedZip))
                     throw error;
@@ -66,7 +90,11 @@ export async function readChosen(chosen, shipped) {
     }
     const seen = new Set();
     for (const f of found) {
-        const why = refusal(f.name, f.size, shipped);
+        let why = refusal(f.name, f.size, shipped);
+        if (why === null && f.name.toUpperCase() === LIST) {
+            f.data = f.data || new Uint8Array(await f.file.arrayBuffer());
+            why = listRefusal(f.data);
+        }
         if (why !== null)
             refused.push(`${f.where} ${why}`);
         else if (seen.has(f.name.toUpperCase()))
@@ -82,7 +110,7 @@ export async function readChosen(chosen, shipped) {
     const files = [];
     for (const f of found)
         files.push({ path: f.name.toUpperCase(), data: f.data || new Uint8Array(await f.file.arrayBuffer()) });
-    return { files };
+    return { files, left };
 }
 
 const why = (error) => (error && error.message) || String(error);
@@ -91,7 +119,8 @@ const names = (files) => files.map((f) => f.path.toUpperCase()).join(", ");
 // Runs the two buttons (the file chooser is the load button's). keptFiles()
 // resolves with the files kept now, shippedNames() with the names of the
 // page's files on C:; note(text) and refuse(text) tell the visitor;
-// bringIn(files) starts DOS again with files loaded over the kept ones.
+// bringIn(files, left) starts DOS again with files loaded over the kept
+// ones (left: the names of a zip's entries not taken, to be told).
 // Loading replaces kept files of the same names, so it asks first when it
 // would; what cannot be a pilot, list or record is refused, and then
 // nothing at all is loaded.
@@ -136,6 +165,6 @@ export function attachPilotButtons({ downloadButton, loadButton, chooser, keptFi
             note("Nothing was loaded.");
             return;
         }
-        bringIn(result.files);
+        bringIn(result.files, result.left);
     });
 }

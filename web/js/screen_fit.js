@@ -5,8 +5,9 @@
 // fit, above it where the screen is larger so. Where that is less than
 // 640x400 CSS pixels, a whole multiple of those; where not even 640x400
 // fits (a phone), the screen takes the room it has, beside the text where
-// it is as large there. In fullscreen, the same within the whole display,
-// DOS alone.
+// it is as large there. The buttons under the screen stay in the window
+// too, where the screen stays as crisp. In fullscreen, the same within the
+// whole display, DOS alone.
 
 const WIDTH = 640;
 const HEIGHT = 400;
@@ -19,6 +20,12 @@ const FRAME = 6;
 const BELOW_REM = 3;
 // The narrowest the text beside the screen may be, in rem.
 const TEXT_REM = 20;
+// A window less high than this (a phone on its side) has the buttons
+// beside the screen, as wide as this at least, and the text under both,
+// its heading in view.
+const SHORT_REM = 30;
+const BUTTONS_REM = 12;
+const HEADING_REM = 4;
 
 const rem = () => parseFloat(getComputedStyle(document.documentElement).fontSize);
 
@@ -36,11 +43,38 @@ function wholeWidth(width, height) {
 // The widest screen that width x height holds, whole or not.
 const anyWidth = (width, height) => Math.floor(Math.min(width, Math.max(height, HEIGHT / 2) * WIDTH / HEIGHT));
 
+// Whether a screen width CSS pixels wide shows each DOS pixel as whole
+// display pixels.
+const crisp = (width) => Math.abs(width * (window.devicePixelRatio || 1) / WIDTH % 1) < 1e-6;
+
+// The layout for a window of width x height CSS pixels left for the
+// screen and the text beside it: { beside, width, whole }.
+function layoutFor(width, height) {
+    const besideWidth = width - GAP - TEXT_REM * rem();
+    let side = wholeWidth(besideWidth, height);
+    let column = wholeWidth(width, height);
+    const whole = side > 0 || column > 0;
+    if (!whole) {
+        side = anyWidth(besideWidth, height);
+        column = anyWidth(width, height);
+    }
+    const beside = side > 0 && side >= column;
+    return { beside, width: beside ? side : column, whole };
+}
+
 // main: the element holding the machine and the text, its data-layout set
 // to "side" or "column"; box: the screen's frame, whose width is set, and
 // the element shown in fullscreen, its data-scale "whole" or "part" (a
-// screen made smaller); canvas: the screen in it.
-export function fitScreen({ main, box, canvas }) {
+// screen made smaller); canvas: the screen in it; buttons: the buttons
+// under it, kept in the window with it where that costs the screen no
+// crispness (a tablet), or beside it in a short window (data-layout
+// "aside": a phone on its side).
+export function fitScreen({ main, box, canvas, buttons = null }) {
+    function apply({ beside, width, whole, aside = false }) {
+        main.dataset.layout = aside ? "aside" : beside ? "side" : "column";
+        box.style.width = `${width}px`;
+        box.dataset.scale = whole ? "whole" : "part";
+    }
     function place() {
         if (document.fullscreenElement === box) {
             const whole = wholeWidth(box.clientWidth, box.clientHeight);
@@ -52,18 +86,33 @@ export function fitScreen({ main, box, canvas }) {
         canvas.style.width = "";
         const width = main.clientWidth - FRAME;
         const height = window.innerHeight - (main.getBoundingClientRect().top + window.scrollY) - FRAME - BELOW_REM * rem();
-        const besideWidth = width - GAP - TEXT_REM * rem();
-        let side = wholeWidth(besideWidth, height);
-        let column = wholeWidth(width, height);
-        const whole = side > 0 || column > 0;
-        if (!whole) {
-            side = anyWidth(besideWidth, height);
-            column = anyWidth(width, height);
+        // (Not in a window too narrow for the buttons' column as well.)
+        const besideButtons = width - GAP - BUTTONS_REM * rem();
+        if (buttons !== null && window.innerHeight < SHORT_REM * rem() && besideButtons >= WIDTH / 2) {
+            const top = main.getBoundingClientRect().top + window.scrollY;
+            const room = layoutFor(besideButtons, window.innerHeight - top - FRAME - HEADING_REM * rem());
+            apply({ ...room, beside: false, aside: true });
+            return;
         }
-        const beside = side > 0 && side >= column;
-        main.dataset.layout = beside ? "side" : "column";
-        box.style.width = `${beside ? side : column}px`;
-        box.dataset.scale = whole ? "whole" : "part";
+        const plain = layoutFor(width, height);
+        apply(plain);
+        if (buttons === null)
+            return;
+        // The buttons wrap to the screen's width when it stands beside the
+        // text: the room they take is measured until it stays the same.
+        let room = 0;
+        for (let tries = 0; tries < 4; ++tries) {
+            const needed = buttons.getBoundingClientRect().height;
+            if (needed === room)
+                return;
+            room = needed;
+            const roomy = layoutFor(width, height - room);
+            if (crisp(plain.width) && !crisp(roomy.width)) {
+                apply(plain);
+                return;
+            }
+            apply(roomy);
+        }
     }
     window.addEventListener("resize", place);
     document.addEventListener("fullscreenchange", place);

@@ -6,6 +6,7 @@
 // against what it was before, and the difference goes to DOS as Backspaces
 // and typed characters, Enter for a line break.
 
+import { paced } from "./key_pacer.js";
 import { browserKeeps } from "./keyboard.js";
 import { ALT, BACKSPACE, BY_CHARACTER, BY_PLACE, CTRL, ENTER, SHIFT } from "./us_keys.js";
 
@@ -14,13 +15,16 @@ import { ALT, BACKSPACE, BY_CHARACTER, BY_PLACE, CTRL, ENTER, SHIFT } from "./us
 const MARK = "\u200b";
 // Keys of a keyboard plugged into a tablet that put nothing into the field
 // (and Ctrl or Alt with a letter, below).
+// Between two key events of what the field takes in.
+const GAP_MS = 10;
 const KEYS_WITHOUT_TEXT = new Set(["Escape", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
     "Home", "End", "PageUp", "PageDown", "Insert", "Delete",
     "F1", "F2", "F3", "F4", "F6", "F7", "F8", "F9", "F10"]);
 
 // field: the text field; screen: the element a tap on which opens the
 // keyboard; send(key, pressed) as for the physical keyboard.
-export function attachSoftKeyboard(field, screen, send) {
+export function attachSoftKeyboard(field, screen, sendAtOnce) {
+    const send = paced(sendAtOnce, GAP_MS);
     function tap(key, shift = false) {
         if (shift)
             send(SHIFT, true);
