@@ -14,7 +14,7 @@
 // date, size and name; 0 where there is none). A disk formatted before DOS
 // 4.0 has neither serial number nor label, and FreeDOS answers with what
 // the boot sector holds there; a resident program may keep the call from
-// DOS. The file tells such disks apart.
+// DOS. The label and the file tell such disks apart.
     .set NOTE_PATH, 1
     .set NOTE_ID, 3
     .set ID_SERIAL, 1
@@ -28,9 +28,16 @@
 disk_notes:
     .skip NOTE_SIZE * MOST_NOTES
 disk_notes_end:
-// The identity read now goes into the PSP's second half, behind the
-// transfer area there (see read_identity).
-    .set disk_now, 0xC0
+// The PSP's second half, behind the transfer area there (see
+// read_identity): the identity read now, then a path the caller keeps
+// for a note.
+    .set disk_now, 0xAB
+    .globl disk_kept_path
+    .set disk_kept_path, disk_now + ID_SIZE
+    // Up to the PSP's end: disk_kept_path_size in rt.h.
+    .if 0x100 - disk_kept_path - 76
+    .error "disk_kept_path_size"
+    .endif
 
 // void disk_note(uint8_t drive, const char* file): AL = the drive, DX = the
 // file's path or 0. A drive noted already (unless its file was none), one
@@ -74,10 +81,8 @@ disk_note:
     retl
 
 // uint8_t disk_missing(): AL = the first drive noted whose disk is not the
-// one noted, 0 when each is back: the serial numbers where DOS gave both,
-// else the labels, differ; or the file's entry does, where there was one
-// (FreeDOS gives a disk formatted before DOS 4.0 the boot code's bytes for
-// a serial number, the same on every such disk).
+// one noted, 0 when each is back: the serial numbers, where DOS gave both,
+// differ; else the labels, or the file's entries where there was one.
     .section .text.disk_missing, "ax"
     .globl disk_missing
 disk_missing:
@@ -101,7 +106,7 @@ disk_missing:
     mov     ID_SERIAL(%si), %ecx
     cmp     ID_SERIAL(%di), %ecx
     jne     2f
-    jmp     5f
+    jmp     4f
 3:  mov     ID_LABEL(%si), %cx
     cmp     ID_LABEL(%di), %cx
     jne     2f
@@ -143,6 +148,13 @@ read_identity:
     mov     0x82, %eax
     test    %eax, %eax
     jz      1f
+    // Where the boot sector has no extended record, FreeDOS gives the boot
+    // code's bytes, the same on every such disk: a serial number counts
+    // only beside a file system type.
+    cmpw    $0x4146, 0x91
+    jne     1f
+    cmpb    $'T', 0x93
+    jne     1f
     incb    (%di)
     mov     %eax, ID_SERIAL(%di)
     // AH=1Ah: DS:DX = the transfer area, for the searches: the file with

@@ -47,6 +47,8 @@ void queue_disk(uint8_t drive, const char* id) { drives[drive].disks.emplace_bac
 
 } // namespace host
 
+char disk_kept_path[disk_kept_path_size];
+
 void disk_note(uint8_t drive, const char*)
 {
     if (drive >= 27 || !host::drives[drive].removable || host::drives[drive].noted || host::noted.size() == 3)

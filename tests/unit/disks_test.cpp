@@ -43,7 +43,7 @@ TEST_F(Disks, SameDisksAskNothing)
 {
     disks(A, {"FIRST"});
     strcpy(score_file, "A:\\krt.sco");
-    note_disks("A:\\");
+    note_disks("A:\\", "krt.exe");
     StdinFeed in("");
     StdoutCapture out;
     EXPECT_EQ(run_to_exit(disks_back), -1);
@@ -54,7 +54,7 @@ TEST_F(Disks, FixedDrivesAreNotRead)
 {
     strcpy(cfg_file, "D:ANNA");
     const uint32_t reads = host::disk_reads;
-    note_disks("C:\\GAMES");
+    note_disks("C:\\GAMES", "krt.exe");
     StdoutCapture out;
     EXPECT_EQ(run_to_exit(disks_back), -1);
     EXPECT_EQ(host::disk_reads, reads);
@@ -66,7 +66,7 @@ TEST_F(Disks, SwappedDiskIsAskedBackUntilItIsThere)
     // Noted as FIRST; after the game the second disk twice, then the first.
     disks(B, {"FIRST", "SECOND", "SECOND", "FIRST"});
     strcpy(score_file, "B:\\krt.sco");
-    note_disks("B:\\");
+    note_disks("B:\\", "krt.exe");
     StdinFeed in("xy");
     StdoutCapture out;
     EXPECT_EQ(run_to_exit(disks_back), -1);
@@ -78,7 +78,7 @@ TEST_F(Disks, EscCtrlCOrEndOfInputKeepNothing)
 {
     for (const std::string keys : {"\x1B", "\x03", ""}) {
         disks(A, {"FIRST", "SECOND"});
-        note_disks("A:\\");
+        note_disks("A:\\", "krt.exe");
         StdinFeed in(keys);
         StdoutCapture out;
         EXPECT_EQ(run_to_exit(disks_back), disk_changed);
@@ -117,7 +117,7 @@ TEST_F(Disks, TheListsTheRecordsAndTheSlotsDrivesAreNoted)
         }
         strcpy(score_file, c.list);
         strcpy(cfg_file, c.slot);
-        note_disks(c.home);
+        note_disks(c.home, "krt.exe");
         StdinFeed in(" ");
         StdoutCapture out;
         EXPECT_EQ(run_to_exit(disks_back), -1) << c.slot;
