@@ -148,13 +148,15 @@ read_identity:
     mov     0x82, %eax
     test    %eax, %eax
     jz      1f
-    // Where the boot sector has no extended record, FreeDOS gives the boot
-    // code's bytes, the same on every such disk: a serial number counts
-    // only beside a file system type.
+    // Where the boot sector has no extended record, DOSes make one up, the
+    // same on every such disk: FreeDOS the boot code's bytes beside no file
+    // system type, DOSBox-X 1234h beside one. Neither counts.
     cmpw    $0x4146, 0x91
     jne     1f
     cmpb    $'T', 0x93
     jne     1f
+    cmp     $0x1234, %eax
+    je      1f
     incb    (%di)
     mov     %eax, ID_SERIAL(%di)
     // AH=1Ah: DS:DX = the transfer area, for the searches: the file with

@@ -1,7 +1,7 @@
 """What the disk check takes for another disk. Before the game KRTRUN notes
-each floppy that holds its files by its serial number, else its label,
-else the entry of the list or the slot on it; after the game it asks for
-the disk back if one differs.
+each floppy that holds its files by its serial number, else its label and
+the entry of a program or the slot on it; after the game it asks for the
+disk back if one differs.
 
 What must hold: a game that changes the root of a disk that never left
 its drive (a file made, deleted or renamed, a directory made, a volume
