@@ -240,6 +240,8 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
             elif action.drive:
                 monitor.change(f"fd{FLOPPY_DRIVES.index(action.drive)}", images[action.image],
                                action.image in scenario.protected)
+            if action.pause:
+                time.sleep(action.pause)
             if action.keys:
                 monitor.type(action.keys)
         try:

@@ -48,6 +48,16 @@ disk_notes_end:
     .globl disk_note
 disk_note:
     pushal
+    // The access flag's place in a drive's block: 18h from DOS 4.0 on, 17h
+    // before (AH=30h: AL = the major version; BX and CX change).
+    push    %ax
+    mov     $0x30, %ah
+    int     $0x21
+    cmp     $4, %al
+    mov     $0x18, %ax
+    sbb     $0, %ax
+    mov     %ax, dpb_access_flag
+    pop     %ax
     mov     $disk_notes, %di
 1:  cmp     $disk_notes_end, %di
     je      3f
@@ -127,21 +137,36 @@ disk_missing:
 read_identity:
     pushal
     mov     %dx, %di
-    mov     %al, %bl
-    xor     %bh, %bh
+    movzbw  %al, %bx
     // AH=0Dh: DOS writes out its buffers and forgets what it holds of every
-    // disk, so that what follows reads the disk in the drive now.
+    // disk, so that what follows reads the disk in the drive now. A
+    // resident program may keep it from DOS, and a drive without a change
+    // line then leaves DOS's lookups on the disk it held: FFh in the
+    // access flag of the drive's block (AH=32h: DS:BX) has DOS read the
+    // disk's layout and directory anew at its next access.
     mov     $0x0D, %ah
     int     $0x21
+    pushw   %si
+    pushw   %ds
+    mov     dpb_access_flag, %si
+    mov     %bx, %dx
+    mov     $0x32, %ah
+    int     $0x21
+    test    %al, %al
+    jnz     1f
+    movb    $0xFF, (%bx,%si)
+1:  popw    %ds
+    popw    %si
+    mov     %dx, %bx
     mov     $ID_SIZE, %cx
-    xor     %al, %al
+    xor     %ax, %ax
     rep stosb
     sub     $ID_SIZE, %di
     // The PSP's second half serves as scratch: the command tail that DOS
     // left there was read at start. AX=6900h: BL = the drive, DS:DX = a
     // word (0 asks), the serial number, label and type.
     mov     $0x80, %dx
-    movw    $0, 0x80
+    mov     %ax, 0x80
     mov     $0x6900, %ax
     int     $0x21
     jc      1f
@@ -204,6 +229,10 @@ hash_entry:
     loop    1b
 2:  popw    %di
     retl
+
+    .section .bss.dpb_access_flag, "aw", @nobits
+dpb_access_flag:
+    .skip   2
 
     .section .data.label_search, "aw"
 label_search:

@@ -126,4 +126,45 @@ TEST_F(Disks, TheListsTheRecordsAndTheSlotsDrivesAreNoted)
     }
 }
 
+TEST_F(Disks, EachDriveIsNotedWithAFileNoRunRewrites)
+{
+    // The game's program, then KRTRUN's own, then the slot; never the list,
+    // nor a slot that may be krt.cfg, which the game rewrites.
+    struct Case {
+        const char* program; // KRTRUN's path
+        const char* game;    // the game's path as started
+        const char* home;
+        const char* slot;
+        const char* on_a; // the file drive A: is noted with ("" for none)
+        const char* on_b;
+    };
+    const Case cases[] = {
+        {"A:\\KRTRUN.EXE", "krt.exe", "A:\\", "ANNA", "krt.exe", ""},
+        {"A:\\KRTRUN.EXE", "C:\\BIN\\KRT.EXE", "A:\\", "ANNA", "A:\\KRTRUN.EXE", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "ANNA", "ANNA", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "KRT.CFG", "", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "krt .cfg", "", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "SAVES\\KRT.CFG", "", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "KRT.CF", "KRT.CF", ""},
+        {"C:\\KRTRUN.EXE", "krt.exe", "C:\\", "B:ANNA", "", "B:ANNA"},
+        {"B:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "B:ANNA", "", "B:\\KRTRUN.EXE"},
+        // A network path lies on no drive letter.
+        {"\\\\SERVER\\KRT\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "KRT.CFG", "", ""},
+    };
+    for (const Case& c : cases) {
+        disks(A, {"SAME"});
+        disks(B, {"SAME"});
+        const char* const strings[] = {"PATH=C:\\", nullptr};
+        host::set_environment(strings, c.program);
+        strcpy(score_file, c.program);
+        strcpy(strrchr(score_file, '\\') + 1, "krt.sco");
+        strcpy(cfg_file, c.slot);
+        note_disks(c.home, c.game);
+        const std::string where = std::string(c.program) + " " + c.game + " " + c.slot;
+        EXPECT_EQ(host::noted_file(A), c.on_a) << where;
+        EXPECT_EQ(host::noted_file(B), c.on_b) << where;
+        TearDown();
+    }
+}
+
 } // namespace
