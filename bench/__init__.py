@@ -12,7 +12,8 @@ the demo use it alike.
 - fat.py and fat_tree.py: FAT disk images, made and read back;
 - status.py: the batch lines that write each run's exit status, and their reading;
 - dos/: the DOS programs the bench puts on C: (the stand-in game KRT.EXE,
-  screen dumps, key stuffers, video setup, ENVRUN, DISKWAIT, POWEROFF).
+  screen dumps, key stuffers, video setup, ENVRUN, DISKWAIT, POWEROFF,
+  DSKPROBE).
 """
 
 from .scenario import (BUILD, DIST, BENCHBIN, TESTBIN, ROOT, Hang, Result, Scenario, Screen, ScreenAction,
