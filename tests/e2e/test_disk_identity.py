@@ -18,7 +18,7 @@ import struct
 import unittest
 
 import bench
-from bench import fat
+from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import entry, ranked, record
@@ -111,13 +111,18 @@ def programs(disk: fat.Disk, names: tuple[str, ...]) -> fat.Disk:
 
 
 # (what, whether B: has a serial number, the bytes of krt.cfg before the
-# game, whether the game lies on B: beside it; KRTRUN and the list on C:)
+# game, whether the game lies on B: beside it, the seconds the game is
+# played before it writes krt.cfg; KRTRUN and the list on C:). A record of
+# 65 bytes rewritten within the two seconds of its restore keeps its
+# entry; a longer game takes a screen action to wait for.
 SLOT_IS_CFG = [
-    ("a serial, the game on C:", True, OLD, False),
-    ("no serial, the game on C:", False, OLD, False),
-    ("a serial, a record of 70 bytes, the game on B:", True, OLD + b"\x5A" * 5, True),
-    ("no serial, a record of 70 bytes, the game on B:", False, OLD + b"\x5A" * 5, True),
-    ("no serial, the game on C:, a record of 70 bytes", False, OLD + b"\x5A" * 5, False),
+    ("a serial, the game on C:", True, OLD, False, 0),
+    ("no serial, the game on C:", False, OLD, False, 0),
+    ("a serial, a record of 70 bytes, the game on B:", True, OLD + b"\x5A" * 5, True, 0),
+    ("no serial, a record of 70 bytes, the game on B:", False, OLD + b"\x5A" * 5, True, 0),
+    ("no serial, the game on C:, a record of 70 bytes", False, OLD + b"\x5A" * 5, False, 0),
+    ("a serial, the game on B:, 3 s long", True, OLD, True, 3),
+    ("no serial, the game on C:, 3 s long", False, OLD, False, 3),
 ]
 # (what, whether the floppy has a serial number)
 NESTED = [
@@ -139,24 +144,29 @@ class TheRunsOwnFilesRewritten(DosTestCase):
         """The slot is krt.cfg itself, in B:\\, the current directory; the
         game rewrites it. Kept: the game's record there, the list on C:."""
         def build(case):
-            _what, serial, before, game_on_b = case
+            _what, serial, before, game_on_b, seconds = case
             s = Scenario(timeout=40)
             s.file("KRT.SCO", LIST).file("IN.TXT", "KRT.CFG\r\ny")
             s.disk("B", programs(fat.Disk(boot_record=serial), ("KRT.EXE",) if game_on_b else ()).file("KRT.CFG", before))
             s.line("SET PATH=C:\\")
             s.line("B:")
             s.line("CD \\")
-            s.run("C:\\KRTRUN score=500 log=C:\\GAME.LOG < C:\\IN.TXT > C:\\OUT.TXT", "krtrun")
+            ask = ""
+            if seconds:
+                s.on_screen("Playing", keys=" ", pause=seconds)
+                ask = " wait=Playing"
+            s.run(f"C:\\KRTRUN score=500 log=C:\\GAME.LOG{ask} < C:\\IN.TXT > C:\\OUT.TXT", "krtrun")
             return s.line("C:")
 
         def check(r, case):
-            _what, _serial, _before, game_on_b = case
+            _what, _serial, _before, game_on_b, _seconds = case
             self.assertEqual(not r.game_log("GAME.LOG")["path"].upper().startswith("C:"), game_on_b, "the game that ran")
             self.assertNotAsked(r, r.text("OUT.TXT"))
             self.assertEqual(r.disk("B").files["KRT.CFG"], model.game_record(OLD, {"score": "500"}), "the slot")
             self.assertEqual(ranked(r.file("KRT.SCO")), [("Ace", 900), ("Old", 500)], "the list")
 
-        self.on_each_case(SLOT_IS_CFG, build, check, workers=4)
+        self.on_each_case(SLOT_IS_CFG, build, check, workers=4,
+                          needs=lambda case: (backends.SCREEN_ACTIONS,) if case[4] else ())
 
     def test_a_run_from_inside_the_game(self):
         """The programs, the list and the slots on one floppy, B:\\ current;
