@@ -15,7 +15,9 @@ KERNEL = qemu_machine.Kernel(
     # It takes only the cluster size, root entries and FAT size from the
     # partition's boot sector, and those only behind an OEM name it trusts;
     # the rest it assumes, one reserved sector among it.
-    disk=hard_disk.Layout(reserved=1, oem=b"MSDOS4.0"))
+    disk=hard_disk.Layout(reserved=1, oem=b"MSDOS4.0"),
+    # Not built into its shell, unlike the DOSBoxes'.
+    tools=("SUBST.EXE",))
 
 
 def missing() -> str | None:

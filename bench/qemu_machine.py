@@ -42,6 +42,10 @@ class Kernel:
     floppy_type: str
     # How the hard disk's volume is made for this kernel.
     disk: hard_disk.Layout = hard_disk.Layout()
+    # The DOS's own programs, from its boot floppy, that scenarios call as
+    # commands (SUBST): the runner puts them on C:'s root, and takes them
+    # away again.
+    tools: tuple[str, ...] = ()
 
 
 # The bench's helpers the runner puts on C: itself, and takes away again.
@@ -130,6 +134,11 @@ def _lay_out(kernel: Kernel, scenario: Scenario, backend,
     ours = [h for h in HELPERS if not (drive / h).exists()]
     for helper in ours:
         shutil.copyfile(BENCHBIN / helper, drive / helper)
+    tools = [t for t in kernel.tools if not (drive / t).exists()]
+    for tool in tools:
+        subprocess.run(["mcopy", "-i", str(boot_floppy(kernel)), f"::{tool}", str(drive / tool)], check=True,
+                       env=dict(os.environ, MTOOLS_SKIP_CHECK="1"), stdin=subprocess.DEVNULL, capture_output=True)
+    ours += tools
     hd = top / "HD.IMG"
     hard_disk.make(hd, drive, scenario.readonly, kernel.disk)
     return hd, images, ours
