@@ -111,7 +111,9 @@ class FarAndNested(DosTestCase):
         s.file(f"{home}\\KRT.EXE" if home else "KRT.EXE", bench.program("KRT.EXE"))
         s.file("IN.TXT", "\r\n\r\n")
         if folders:
-            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}\\DEEPER" for k in range(folders)) + f";C:\\{home}")
+            # A line every DOS's shell reads whole (MS-DOS 4.00's cuts one
+            # after 127 characters, and hangs on a longer %PATH%).
+            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}" for k in range(folders)) + f";C:\\{home}")
         game = f"C:\\{home}\\KRT.EXE" if home else "C:\\KRT.EXE"
         s.run(f"ENVRUN 1024 {game} log=C:\\PROMPT.LOG", "prompt")
         s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
