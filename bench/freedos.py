@@ -9,9 +9,7 @@ from __future__ import annotations
 from . import qemu_machine
 
 KERNEL = qemu_machine.Kernel(
-    title="FreeDOS boot floppy", variable="FREEDOS_DISK", shared="freedos/freedos-boot-1440k.img",
-    # 2.88 MB drives read every 3.5-inch disk.
-    floppy_type="288")
+    title="FreeDOS boot floppy", variable="FREEDOS_DISK", shared="freedos/freedos-boot-1440k.img")
 
 
 def missing() -> str | None:

@@ -10,12 +10,12 @@ from . import hard_disk, qemu_machine
 
 KERNEL = qemu_machine.Kernel(
     title="MS-DOS 4.00 boot floppy", variable="MSDOS4_DISK", shared="msdos4/msdos4-1440k.img",
-    # It knows no 2.88 MB drives: on one, a directory made damages the FAT.
-    floppy_type="144",
     # It takes only the cluster size, root entries and FAT size from the
     # partition's boot sector, and those only behind an OEM name it trusts;
     # the rest it assumes, one reserved sector among it.
-    disk=hard_disk.Layout(reserved=1, oem=b"MSDOS4.0"))
+    disk=hard_disk.Layout(reserved=1, oem=b"MSDOS4.0"),
+    # Not built into its shell, unlike the DOSBoxes'.
+    tools=("SUBST.EXE",))
 
 
 def missing() -> str | None:

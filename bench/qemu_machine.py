@@ -37,11 +37,12 @@ class Kernel:
     title: str  # its boot floppy's, in messages: "FreeDOS boot floppy"
     variable: str  # the environment variable that names the floppy
     shared: str  # the floppy's path in the shared folder beside the checkout
-    # The floppy drives' type, as QEMU's floppy device names it: "288" reads
-    # every 3.5-inch disk, on a DOS that knows 2.88 MB drives.
-    floppy_type: str
     # How the hard disk's volume is made for this kernel.
     disk: hard_disk.Layout = hard_disk.Layout()
+    # The DOS's own programs, from its boot floppy, that scenarios call as
+    # commands (SUBST): the runner puts them on C:'s root, and takes them
+    # away again.
+    tools: tuple[str, ...] = ()
 
 
 # The bench's helpers the runner puts on C: itself, and takes away again.
@@ -53,6 +54,9 @@ HELPERS = ("POWEROFF.EXE", "DISKWAIT.EXE")
 MACHINE = ["-accel", "tcg", "-display", "none", "-m", "16", "-nic", "none", "-serial", "none",
            "-device", "isa-debug-exit,iobase=0xf4,iosize=1", "-boot", "a"]
 FLOPPY_DRIVES = ("A", "B")
+# QEMU's floppy drive types by the largest disk they read (Backend.largest_floppy):
+# a 2.88 MB drive reads every 3.5-inch disk.
+FLOPPY_TYPES = {1440: "144", 2880: "288"}
 # Waiting for a screen action's text, the screen is read this often.
 POLL = 0.05
 # POWEROFF n ends QEMU with status 2n+1: n is the entry's (its finish line)
@@ -93,12 +97,12 @@ def _floppy_copy(kernel: Kernel, top: pathlib.Path) -> pathlib.Path:
     return boot
 
 
-def _drive_options(kernel: Kernel, index: int, image: pathlib.Path | None, protected: bool) -> list[str]:
+def _drive_options(backend, index: int, image: pathlib.Path | None, protected: bool) -> list[str]:
     name = f"fd{index}"
     medium = f",format=raw,file={image.name}" if image is not None else ""
     medium += ",readonly=on" if protected else ""
     return ["-drive", f"if=none,id={name}{medium}",
-            "-device", f"floppy,unit={index},drive={name},drive-type={kernel.floppy_type}"]
+            "-device", f"floppy,unit={index},drive={name},drive-type={FLOPPY_TYPES[backend.largest_floppy]}"]
 
 
 def _screen_text(screen: bytes) -> str:
@@ -130,6 +134,11 @@ def _lay_out(kernel: Kernel, scenario: Scenario, backend,
     ours = [h for h in HELPERS if not (drive / h).exists()]
     for helper in ours:
         shutil.copyfile(BENCHBIN / helper, drive / helper)
+    tools = [t for t in kernel.tools if not (drive / t).exists()]
+    for tool in tools:
+        subprocess.run(["mcopy", "-i", str(boot_floppy(kernel)), f"::{tool}", str(drive / tool)], check=True,
+                       env=dict(os.environ, MTOOLS_SKIP_CHECK="1"), stdin=subprocess.DEVNULL, capture_output=True)
+    ours += tools
     hd = top / "HD.IMG"
     hard_disk.make(hd, drive, scenario.readonly, kernel.disk)
     return hd, images, ours
@@ -154,14 +163,14 @@ def _drives(scenario: Scenario, backend, boot: pathlib.Path,
     return first, actions
 
 
-def _command(kernel: Kernel, hd: pathlib.Path, first: dict[str, pathlib.Path], actions: list[ScreenAction],
+def _command(backend, hd: pathlib.Path, first: dict[str, pathlib.Path], actions: list[ScreenAction],
              protected: set[str]) -> list[str]:
     command = ["qemu-system-i386", *MACHINE, "-monitor", "unix:monitor.sock,server,nowait",
                "-drive", f"if=virtio,format=raw,file={hd.name}"]
     for index, letter in enumerate(FLOPPY_DRIVES):
         if letter in first or any(a.drive == letter for a in actions):
             image = first.get(letter)
-            command += _drive_options(kernel, index, image, image is not None and image.name in protected)
+            command += _drive_options(backend, index, image, image is not None and image.name in protected)
     return command
 
 
@@ -172,7 +181,7 @@ def run(kernel: Kernel, scenario: Scenario, backend) -> dict[str, bytes]:
         top = pathlib.Path(tmp)
         hd, images, ours = _lay_out(kernel, scenario, backend, top)
         first, actions = _drives(scenario, backend, _floppy_copy(kernel, top), images)
-        screens = _session(_command(kernel, hd, first, actions, scenario.protected), top, scenario, backend,
+        screens = _session(_command(backend, hd, first, actions, scenario.protected), top, scenario, backend,
                            actions, images)
         out = hard_disk.read(hd)
         for helper in ours:
