@@ -120,7 +120,7 @@ disk_missing:
 3:  mov     ID_LABEL(%si), %cx
     cmp     ID_LABEL(%di), %cx
     jne     2f
-5:  mov     ID_FILE(%si), %cx
+    mov     ID_FILE(%si), %cx
     jcxz    4f
     cmp     ID_FILE(%di), %cx
     jne     2f
