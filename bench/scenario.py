@@ -154,7 +154,8 @@ class ScreenAction:
     notation: ~ Enter, ^X a control key, ^[ Esc). With a label, the screen
     as it stood then comes back among the Result's screens. An optional
     action is what a player would do if asked: the run may end without it;
-    a repeated one is carried out each time the text shows again."""
+    a repeated one is carried out each time the text shows again. pause:
+    seconds between the swap and the keys, as a player takes them."""
 
     text: str
     drive: str | None = None
@@ -163,6 +164,7 @@ class ScreenAction:
     label: str | None = None
     optional: bool = False
     repeat: bool = False
+    pause: float = 0.0
 
 
 @dataclasses.dataclass
@@ -212,17 +214,18 @@ class Scenario:
         return self
 
     def on_screen(self, text: str, keys: str = "", swap: tuple[str, str] | None = None,
-                  label: str | None = None, optional: bool = False, repeat: bool = False) -> "Scenario":
+                  label: str | None = None, optional: bool = False, repeat: bool = False,
+                  pause: float = 0.0) -> "Scenario":
         """When text stands right before the cursor: swap = (drive letter,
         image name) swaps that floppy (image None: takes it out), then keys are typed (see
-        ScreenAction). Actions are looked for in the order given, each
+        ScreenAction; pause: seconds between the two). Actions are looked for in the order given, each
         carried out once (or again each time, repeat); after one, none is
         carried out until the cursor has moved. Only backends
         with a monitor do this: a test that needs it names
         backends.SCREEN_ACTIONS."""
         drive, image = swap if swap is not None else (None, None)
         self.actions.append(ScreenAction(text, drive.upper() if drive else None, image.upper() if image else None,
-                                         keys, label, optional or repeat, repeat))
+                                         keys, label, optional or repeat, repeat, pause))
         return self
 
     def dir(self, name: str, readonly: bool = False) -> "Scenario":

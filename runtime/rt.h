@@ -75,9 +75,15 @@ int16_t file_delete(const char* path);
 // with file (its path, or null) as the file; up to 3 drives. Start-up code.
 // [DOS: dos/disk.S; host: host/disk.cpp]
 void disk_note(uint8_t drive, const char* file);
-// Has DOS write out and forget what it holds of every disk (INT 21h AH=0Dh),
-// so that it reads each anew, and returns the first drive noted whose disk
-// is not the one noted (1 for A:), or 0 when each is back.
+// A place for a file path that a note needs after the game, kept while the
+// program runs (DOS: behind disk_missing's scratch in the PSP).
+constexpr uint16_t disk_kept_path_size = 76;
+extern char disk_kept_path[disk_kept_path_size];
+// Has DOS write out and forget what it holds of every disk (INT 21h AH=0Dh,
+// and FFh in each noted drive's access flag, which a resident program
+// cannot keep from it), so that it reads each anew, and returns the first
+// drive noted whose disk is not the one noted (1 for A:), or 0 when each is
+// back.
 // [DOS: dos/disk.S; host: host/disk.cpp]
 uint8_t disk_missing();
 

@@ -16,9 +16,12 @@ char put_back_prompt[] = "\nPut back the disk that was in drive ?: and press a k
 constexpr uint16_t prompt_letter = 37;
 static_assert(sizeof put_back_prompt > prompt_letter + 1);
 
-// The drive a path names, 1 for A:, or current when it names none.
+// The drive a path names, 1 for A:, or current when it names none; 0 for a
+// network path.
 STARTUP_CODE uint8_t drive_of(const char* path, uint8_t current)
 {
+    if (path[0] == '\\' && path[1] == '\\')
+        return 0;
     if (path[0] != '\0' && path[1] == ':')
         return static_cast<uint8_t>((path[0] | 0x20) - 'a' + 1);
     return current;
@@ -29,18 +32,30 @@ STARTUP_CODE uint8_t drive_of(const char* path, uint8_t current)
 char changed_text[] = "Disk in drive ?: changed, nothing kept.";
 static_assert(sizeof changed_text > changed_letter + 1);
 
-// The list and the slot are files the game leaves alone; a drive is noted
-// with the first of them that lies there and exists.
-STARTUP_CODE void note_disks(const char* home)
+// A disk without a serial number is told by its label and a file on it
+// that stays as it was while the game runs: the game's program or this one,
+// else the slot. Not the list or krt.cfg: a KRTRUN run from the game ranks
+// into the list, and the game rewrites krt.cfg, which the slot may be.
+STARTUP_CODE void note_disks(const char* home, const char* game)
 {
     const uint8_t current = drive_of(home, 0);
-    const struct {
-        uint8_t drive;
-        const char* file;
-    } notes[] = {{drive_of(score_file, 0), score_file}, {drive_of(cfg_file, current), cfg_file}, {current, nullptr}};
-    for (const auto& note : notes)
-        if (note.drive >= 1 && note.drive <= 26)
-            disk_note(note.drive, note.file);
+    const char* own = nullptr;
+    const far_ptr path = getpath();
+    if ((path.seg != 0 || path.off != 0)
+        && far_text_copy(disk_kept_path, path, disk_kept_path_size) < disk_kept_path_size)
+        own = disk_kept_path;
+    const char* const slot = cfg_file[0] != '\0' && !slot_may_be_record(cfg_file) ? cfg_file : nullptr;
+    const char* const witnesses[] = {game, own, slot};
+    const uint8_t drives[] = {drive_of(score_file, 0), drive_of(cfg_file, current), current};
+    for (const uint8_t drive : drives) {
+        if (drive < 1 || drive > 26)
+            continue;
+        // The first that exists: disk_note takes another only in place of none.
+        for (const char* file : witnesses)
+            if (file != nullptr && drive_of(file, current) == drive)
+                disk_note(drive, file);
+        disk_note(drive, nullptr);
+    }
 }
 
 void disks_back()

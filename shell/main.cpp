@@ -41,7 +41,7 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
         drive = 0;
     if (!prepare_program(game_name, argv, drive, game))
         error(launch);
-    note_disks(game.home);
+    note_disks(game.home, game.path);
     return sf;
 }
 

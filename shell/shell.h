@@ -25,8 +25,11 @@ enum failure : int16_t {
 };
 
 // Notes the removable disks that hold the list, krt.cfg (the current drive
-// of home, "C:\\GAMES") and the slot. Start-up code, run just before the game.
-void note_disks(const char* home);
+// of home, "C:\\GAMES") and the slot, each with a file there that neither
+// the game nor a KRTRUN run from it rewrites: game (the game's path as it
+// is started), this program, or the slot unless it may be krt.cfg.
+// Start-up code, run just before the game.
+void note_disks(const char* home, const char* game);
 // Returns once each disk noted is in its drive again, asking the player to
 // put back one that is not; Esc, Ctrl-C or the end of redirected input end
 // the run (disk_changed) with nothing kept. Needs note_disks before the game.
@@ -63,6 +66,9 @@ void get_topten();
 // score list (KRT.SCO, in any directory) or a program or driver (.EXE,
 // .COM, .BAT, .SYS), which a record would overwrite.
 bool slot_name_allowed(const char* name);
+// Whether the slot may be a krt.cfg, in any directory, as DOS may read its
+// name: the game rewrites that one. Start-up code.
+bool slot_may_be_record(const char* name);
 // Ranks score[0] into the list, writes the list back and closes the file.
 // Returns the position, 1 to 10, or 11 when it was not entered; sets
 // score_write_failed when the list did not go back whole.

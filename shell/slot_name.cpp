@@ -14,6 +14,7 @@ constexpr uint16_t name_max = 128;
 STARTUP_DATA const char refused_types[][4] = {"EXE", "COM", "BAT", "SYS"};
 STARTUP_DATA const char list_name[] = "KRT";
 STARTUP_DATA const char list_type[] = "SCO";
+STARTUP_DATA const char record_type[] = "CFG";
 
 // The name in upper case, as DOS compares names.
 STARTUP_CODE void upper_case(char* name)
@@ -113,7 +114,27 @@ STARTUP_CODE bool refused_file(const char* name)
     return false;
 }
 
+// Whether a name in upper case, as DOS may store it, is KRT.CFG.
+STARTUP_CODE bool record_file(const char* name)
+{
+    for (uint8_t cut_first = 0; cut_first < 2; ++cut_first) {
+        packed_name packed;
+        pack(name, cut_first != 0, packed);
+        if (may_be(packed.name, list_name) && may_be(packed.type, record_type))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+STARTUP_CODE bool slot_may_be_record(const char* name)
+{
+    char slot[name_max];
+    text_copy(slot, name, name_max);
+    upper_case(slot);
+    return record_file(slot);
+}
 
 STARTUP_CODE bool slot_name_allowed(const char* name)
 {

@@ -20,7 +20,7 @@ from bench import DIST, Scenario, backends
 STACK = 4096
 PSP = 256
 MCB = 16
-TARGET = 9440
+TARGET = 9456
 ENVIRONMENTS = {"small": 300, "large": 4096}
 # What the shell must hold however small its code: the score table (12
 # entries of 58 bytes), the game record, the slot name, the score file's

@@ -14,6 +14,7 @@
 //               ('_' for a blank) on the screen through the BIOS and wait
 //               for a key from the BIOS, as a game asking for its second
 //               disk does
+//   wait=TEXT   the same before krt.cfg is written, as a game being played
 //   and the words of standin_leftovers.h: what a game leaves behind
 // The log: its command tail, its program path, the krt.cfg it found, the
 // largest free memory block, its environment (size, block, a hash of the
@@ -178,6 +179,8 @@ int main(int argc, char** argv)
             resident = number(value);
         } else if (word_value(w, "run=", &value)) {
             format_to(block_char, "run=%d\r\n", run_program(value));
+        } else if (word_value(w, "wait=", &value)) {
+            ask_for_disk(value);
         } else if (word_value(w, "end=", &value)) {
             end_how = value;
         }

@@ -14,7 +14,7 @@
 // date, size and name; 0 where there is none). A disk formatted before DOS
 // 4.0 has neither serial number nor label, and FreeDOS answers with what
 // the boot sector holds there; a resident program may keep the call from
-// DOS. The file tells such disks apart.
+// DOS. The label and the file tell such disks apart.
     .set NOTE_PATH, 1
     .set NOTE_ID, 3
     .set ID_SERIAL, 1
@@ -28,9 +28,16 @@
 disk_notes:
     .skip NOTE_SIZE * MOST_NOTES
 disk_notes_end:
-// The identity read now goes into the PSP's second half, behind the
-// transfer area there (see read_identity).
-    .set disk_now, 0xC0
+// The PSP's second half, behind the transfer area there (see
+// read_identity): the identity read now, then a path the caller keeps
+// for a note.
+    .set disk_now, 0xAB
+    .globl disk_kept_path
+    .set disk_kept_path, disk_now + ID_SIZE
+    // Up to the PSP's end: disk_kept_path_size in rt.h.
+    .if 0x100 - disk_kept_path - 76
+    .error "disk_kept_path_size"
+    .endif
 
 // void disk_note(uint8_t drive, const char* file): AL = the drive, DX = the
 // file's path or 0. A drive noted already (unless its file was none), one
@@ -41,6 +48,16 @@ disk_notes_end:
     .globl disk_note
 disk_note:
     pushal
+    // The access flag's place in a drive's block: 18h from DOS 4.0 on, 17h
+    // before (AH=30h: AL = the major version; BX and CX change).
+    push    %ax
+    mov     $0x30, %ah
+    int     $0x21
+    cmp     $4, %al
+    mov     $0x18, %ax
+    sbb     $0, %ax
+    mov     %ax, dpb_access_flag
+    pop     %ax
     mov     $disk_notes, %di
 1:  cmp     $disk_notes_end, %di
     je      3f
@@ -74,10 +91,8 @@ disk_note:
     retl
 
 // uint8_t disk_missing(): AL = the first drive noted whose disk is not the
-// one noted, 0 when each is back: the serial numbers where DOS gave both,
-// else the labels, differ; or the file's entry does, where there was one
-// (FreeDOS gives a disk formatted before DOS 4.0 the boot code's bytes for
-// a serial number, the same on every such disk).
+// one noted, 0 when each is back: the serial numbers, where DOS gave both,
+// differ; else the labels, or the file's entries where there was one.
     .section .text.disk_missing, "ax"
     .globl disk_missing
 disk_missing:
@@ -101,11 +116,11 @@ disk_missing:
     mov     ID_SERIAL(%si), %ecx
     cmp     ID_SERIAL(%di), %ecx
     jne     2f
-    jmp     5f
+    jmp     4f
 3:  mov     ID_LABEL(%si), %cx
     cmp     ID_LABEL(%di), %cx
     jne     2f
-5:  mov     ID_FILE(%si), %cx
+    mov     ID_FILE(%si), %cx
     jcxz    4f
     cmp     ID_FILE(%di), %cx
     jne     2f
@@ -122,27 +137,51 @@ disk_missing:
 read_identity:
     pushal
     mov     %dx, %di
-    mov     %al, %bl
-    xor     %bh, %bh
+    movzbw  %al, %bx
     // AH=0Dh: DOS writes out its buffers and forgets what it holds of every
-    // disk, so that what follows reads the disk in the drive now.
+    // disk, so that what follows reads the disk in the drive now. A
+    // resident program may keep it from DOS, and a drive without a change
+    // line then leaves DOS's lookups on the disk it held: FFh in the
+    // access flag of the drive's block (AH=32h: DS:BX) has DOS read the
+    // disk's layout and directory anew at its next access.
     mov     $0x0D, %ah
     int     $0x21
+    pushw   %si
+    pushw   %ds
+    mov     dpb_access_flag, %si
+    mov     %bx, %dx
+    mov     $0x32, %ah
+    int     $0x21
+    test    %al, %al
+    jnz     1f
+    movb    $0xFF, (%bx,%si)
+1:  popw    %ds
+    popw    %si
+    mov     %dx, %bx
     mov     $ID_SIZE, %cx
-    xor     %al, %al
+    xor     %ax, %ax
     rep stosb
     sub     $ID_SIZE, %di
     // The PSP's second half serves as scratch: the command tail that DOS
     // left there was read at start. AX=6900h: BL = the drive, DS:DX = a
     // word (0 asks), the serial number, label and type.
     mov     $0x80, %dx
-    movw    $0, 0x80
+    mov     %ax, 0x80
     mov     $0x6900, %ax
     int     $0x21
     jc      1f
     mov     0x82, %eax
     test    %eax, %eax
     jz      1f
+    // Where the boot sector has no extended record, DOSes make one up, the
+    // same on every such disk: FreeDOS the boot code's bytes beside no file
+    // system type, DOSBox-X 1234h beside one. Neither counts.
+    cmpw    $0x4146, 0x91
+    jne     1f
+    cmpb    $'T', 0x93
+    jne     1f
+    cmp     $0x1234, %eax
+    je      1f
     incb    (%di)
     mov     %eax, ID_SERIAL(%di)
     // AH=1Ah: DS:DX = the transfer area, for the searches: the file with
@@ -190,6 +229,10 @@ hash_entry:
     loop    1b
 2:  popw    %di
     retl
+
+    .section .bss.dpb_access_flag, "aw", @nobits
+dpb_access_flag:
+    .skip   2
 
     .section .data.label_search, "aw"
 label_search:

@@ -18,6 +18,7 @@ struct drive_state {
     size_t next = 0;
     bool noted = false;
     std::string id;
+    std::string file; // the file noted with it, empty for none
 };
 drive_state drives[27];
 std::vector<uint8_t> noted; // in the order noted
@@ -47,11 +48,25 @@ void queue_disk(uint8_t drive, const char* id) { drives[drive].disks.emplace_bac
 
 } // namespace host
 
-void disk_note(uint8_t drive, const char*)
+char disk_kept_path[disk_kept_path_size];
+
+std::string host::noted_file(uint8_t drive) { return drives[drive].file; }
+
+void disk_note(uint8_t drive, const char* file)
 {
-    if (drive >= 27 || !host::drives[drive].removable || host::drives[drive].noted || host::noted.size() == 3)
+    if (drive >= 27 || !host::drives[drive].removable)
+        return;
+    // The first file offered, as if it existed (DOS's takes the next one
+    // where it does not).
+    if (host::drives[drive].noted) {
+        if (host::drives[drive].file.empty() && file != nullptr)
+            host::drives[drive].file = file;
+        return;
+    }
+    if (host::noted.size() == 3)
         return;
     host::drives[drive].noted = true;
+    host::drives[drive].file = file != nullptr ? file : "";
     host::drives[drive].id = host::read_disk(drive);
     host::noted.push_back(drive);
 }

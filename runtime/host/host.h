@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 namespace host {
 
 // Segments of the simulated PSP and environment block.
@@ -44,6 +46,9 @@ void set_removable(uint8_t drive, bool removable);
 void queue_disk(uint8_t drive, const char* id);
 // How often a disk was read, for every drive.
 extern uint32_t disk_reads;
+// The file a drive was noted with (disk_note): the first one offered,
+// empty for none.
+std::string noted_file(uint8_t drive);
 
 // When set, the end of the program jumps here with the status + 1 instead
 // of ending the process.

@@ -22,7 +22,7 @@ test_swapped_disk           after the game, the floppy swapped in the drive: not
 test_ctrl_c                 Ctrl-C in the write-back and behind the keep answer: the slot and the list change together
 test_keep_ctrl_c            Ctrl-C typed ahead at the end of the game, BREAK ON and OFF, and at the put-back question
 test_ctrl_c_after_game      Ctrl-Cs after the game in a row and at the question: both or neither, INT 23h back
-test_disk_identity          a game that changes the root of a floppy that never left: no disk asked for
+test_disk_identity          a floppy that never left: its root changed, a slot named krt.cfg, KRTRUN run from the game
 test_disk_witness           what tells one floppy from another: no list yet, new slots, the game touching the witness
 test_format                 the DOS formatter against the portable one: the table and generated cases
 test_demo                   the demo's scripted session

@@ -1,16 +1,17 @@
 """What KRTRUN has to tell one floppy from another after the game: the
-serial number, else the volume label, else the entry of the list or the
-slot as it stood before the game. On a disk a DOS before 4.0 formatted
-there is only the entry, and only where the file was there before.
+serial number, else the volume label and the entry of a file that no run
+rewrites (the game's program, KRTRUN's own, else the slot) as it stood
+before the game. On a disk a DOS before 4.0 formatted there are only the
+entries, and only where the file was there before.
 
 What must hold: nothing is written onto the game's second disk when the
 player leaves it in the drive, where the first disk can be told from it
-(a serial number, or the list or the slot there before the game; the list
-and the slot on two floppies); the second disk stays byte for byte as it
+(a serial number, or the programs or the slot there before the game; the
+list and the slot on two floppies); the second disk stays byte for byte as it
 was. A disk that never left its drive costs no game unless the game
 changed what tells it apart: the game is kept and the run ends with
 status 0. (Two disks without serial number or label that hold neither the
-list nor the slot look alike: no case here.)
+programs nor the slot look alike: no case here.)
 
 The disks are swapped and the keys typed as the texts stand on the
 screen (screen actions), so only a backend with a monitor runs these.
@@ -188,12 +189,14 @@ class TheListAndTheSlotApart(SecondDiskCase):
 # (what, the DIRDO words the game runs on B:, no serial or label there)
 REWRITTEN = [
     ("the slot's entry touched", "del=B:\\ANNA"),
+    # A KRTRUN run from inside the game rewrites the list.
+    ("the list deleted", "del=B:\\KRT.SCO"),
     ("the list renamed and back", "ren=B:\\KRT.SCO,B:\\KRT.OLD ren=B:\\KRT.OLD,B:\\KRT.SCO"),
 ]
 # What tells such a disk from another, changed by the game: taken for
 # another disk, as the second disk of a game would be.
 WITNESS_CHANGED = [
-    ("the list deleted", "del=B:\\KRT.SCO"),
+    ("the game's program deleted", "del=B:\\KRT.EXE"),
     ("a volume label written", "label=B:\\PILOTS"),
 ]
 
@@ -217,8 +220,9 @@ class TheGameTouchesTheWitness(DosTestCase):
         return r.text("OUT.TXT")
 
     def test_no_disk_asked_for_that_never_left(self):
-        """A game that deletes the slot or renames the list and back, on a
-        disk without serial number or label, which never leaves its drive:
+        """A game that deletes the slot or the list, or renames the list and
+        back, on a disk without serial number or label, which never leaves
+        its drive:
         KRTRUN does not take it for another disk; the game is kept, status
         0. Input is redirected and ends after the keep answer."""
         def check(r, case):
@@ -230,9 +234,9 @@ class TheGameTouchesTheWitness(DosTestCase):
         self.on_each_case(REWRITTEN, self.build, check, workers=2)
 
     def test_the_disk_changed_so_is_asked_for(self):
-        """A game that deletes the list or writes a volume label there: the
-        disk is taken for another one, asked for, and with input at its end
-        nothing is written: status 7, the slot as it was."""
+        """A game that deletes its own program or writes a volume label
+        there: the disk is taken for another one, asked for, and with input
+        at its end nothing is written: status 7, the slot as it was."""
         def check(r, case):
             out = self.ran(r, case)
             self.assertIn(put_back("B").strip(), out)

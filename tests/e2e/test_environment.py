@@ -3,7 +3,7 @@
 KRTRUN gives its own environment block back before the game where DOS may
 put the game's copy in its place, so the game must get the same strings as
 from the prompt, whole, and the memory KRTRUN keeps must stay within its
-bound: 9440 bytes, its one block and that block's memory control block.
+bound: 9456 bytes, its one block and that block's memory control block.
 Environments of several sizes (made exactly by ENVRUN), and a game whose
 longer path makes its copy larger than KRTRUN's block."""
 
@@ -15,7 +15,7 @@ import bench
 from .base import DosTestCase, Scenario
 from .fixtures import chain
 
-FOOTPRINT_BOUND = 9440
+FOOTPRINT_BOUND = 9456
 
 # (what, environment bytes, the directory the game lies in)
 CASES = [

@@ -37,13 +37,14 @@ CASES = [
 
 def blocks(r, name):
     """MCBCHECK's verdict and the blocks in use: (segment, size, owner,
-    name); a free block keeps the name of its last owner."""
+    name, in capitals as in fixtures.chain); a free block keeps the name
+    of its last owner."""
     lines = r.text(name).strip().split("\r\n")
     used = []
     for line in lines[:-1]:
         seg, _sig, owner, size, *rest = line.split(" ", 4)
         if owner != "0000":
-            used.append((seg, int(size, 16), owner, rest[0] if rest else ""))
+            used.append((seg, int(size, 16), owner, rest[0].upper() if rest else ""))
     return lines[-1], used
 
 
@@ -110,7 +111,9 @@ class FarAndNested(DosTestCase):
         s.file(f"{home}\\KRT.EXE" if home else "KRT.EXE", bench.program("KRT.EXE"))
         s.file("IN.TXT", "\r\n\r\n")
         if folders:
-            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}\\DEEPER" for k in range(folders)) + f";C:\\{home}")
+            # A line every DOS's shell reads whole (MS-DOS 4.00's cuts one
+            # after 127 characters, and hangs on a longer %PATH%).
+            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}" for k in range(folders)) + f";C:\\{home}")
         game = f"C:\\{home}\\KRT.EXE" if home else "C:\\KRT.EXE"
         s.run(f"ENVRUN 1024 {game} log=C:\\PROMPT.LOG", "prompt")
         s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")

@@ -122,7 +122,8 @@ class ControlKeysInTheName(DosTestCase):
             self.assertEqual(typed_run_files(r), TYPED_START)
             self.assertIsNone(r.file("KRT.LOG"), "the game ran")
 
-        self.on_each_case(self.CASES, lambda case: typed_run(case[1]), check, workers=4)
+        self.on_each_case(self.CASES, lambda case: typed_run(case[1]), check, workers=4,
+                          needs=lambda case: (backends.CTRL_P_IN_LINE,) if "^P" in case[1] else ())
 
 
 ESC, CTRL_C = "\x1b", "\x03"

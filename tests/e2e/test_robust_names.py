@@ -96,9 +96,11 @@ class SlotNames(RobustCase):
         for typed, target in NAMES:
             # A DOS whose names are the host's takes some that DOS refuses.
             target = backends.only().host_names.get(typed, target)
-            # Where DOS keeps the blanks, they are part of the 8.3 name.
+            # Where DOS keeps the blanks, they are part of the 8.3 name, or
+            # a blank first makes it no name at all.
             if backends.only().blanks_kept and " " in typed.rstrip():
-                target = typed.upper()[:8].rstrip()
+                refused = backends.only().blank_first_refused and typed.startswith(" ")
+                target = None if refused else typed.upper()[:8].rstrip()
             for what, files, answer in scenarios(typed, target):
                 # A slot of a name FAT does not hold cannot be there before
                 # the run on a C: of DOS's own FAT.

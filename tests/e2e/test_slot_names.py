@@ -144,7 +144,7 @@ class RefusedNames(RobustCase):
         super().setUpClass()
         cls.plans = {}
         for place in ("fat", "host"):
-            b = Batch(disk=fat.Disk(kilobytes=2880) if place == "fat" else None)
+            b = Batch(disk=fat.Disk(kilobytes=backends.only().largest_floppy) if place == "fat" else None)
             drive = "A:" if place == "fat" else "C:"
             plan = []
             for typed in CONTROL + DEVICES:

@@ -12,10 +12,10 @@ from __future__ import annotations
 
 import unittest
 
-from bench import fat
+from bench import backends, fat
 from . import robust_model as model
 from .fixtures import entry, record
-from .robust_batch import Batch, RobustCase, model_files, tally
+from .robust_batch import Batch, RobustCase, model_files, run_all, tally
 
 PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE")
 OLD_CFG = record("Old", score=7) + b"c" * 5
@@ -63,11 +63,14 @@ def start_files() -> dict[str, bytes]:
 
 class FatNames(RobustCase):
     def test_wildcards_and_system_files_are_refused_and_long_names_cut(self):
-        # Each case needs its own copy of the programs: 2.88 MB takes them all.
-        b = Batch(disk=fat.Disk(kilobytes=2880))
+        # Each case needs its own copy of the programs: 2.88 MB takes them
+        # all, two 1.44 MB floppies share them where the DOS takes no larger.
+        kilobytes = backends.only().largest_floppy
+        batches = [Batch(disk=fat.Disk(kilobytes=kilobytes)) for _ in range(-(-2880 // kilobytes))]
         command = "KRTRUN " + model.command_words(GAME)
         plan = []
         for typed in REFUSED:
+            b = batches[len(plan) % len(batches)]
             folder = f"F{len(b.cases)}"
             name = typed.format(folder=folder, drive="A:")
             case = b.add(repr(name), command, start_files(), stdin=f"{name}\r\ny".encode("latin-1"),
@@ -75,6 +78,7 @@ class FatNames(RobustCase):
             plan.append((name, None, start_files(), case))
         for typed, target in TAKEN:
             for existing in (False, True):
+                b = batches[len(plan) % len(batches)]
                 files = start_files()
                 files.pop(target, None)
                 if existing:
@@ -82,8 +86,8 @@ class FatNames(RobustCase):
                 case = b.add(f"{typed!r}" + (", existing" if existing else ""), command, files,
                              stdin=f"{typed}\r\ny".encode("latin-1"), programs=PROGRAMS)
                 plan.append((typed, target, files, case))
-        b.run()
-        programs = {name: b.program(name) for name in PROGRAMS}
+        seconds = run_all(batches)
+        programs = {name: Batch.program(name) for name in PROGRAMS}
         for typed, target, files, case in plan:
             with self.subTest(case.what):
                 start = model_files({**files, **programs})
@@ -92,7 +96,7 @@ class FatNames(RobustCase):
                                   slot_key=lambda _, key=key: key, refuse={"refused"})
                 self.assertShell(case, exp)
                 self.assertEqual(case.readonly, set(), case.what)
-        print(f"\nFAT names: {len(plan)} runs in {b.seconds:.1f} s; status {tally(b.cases)}")
+        print(f"\nFAT names: {len(plan)} runs in {seconds:.1f} s; status {tally(p[-1] for p in plan)}")
 
 
 if __name__ == "__main__":

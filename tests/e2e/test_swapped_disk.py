@@ -14,7 +14,8 @@ byte for byte as it was. The same when the disks carry no serial number
 and no label (a DOS before 4.0 formatted them), when the player changes
 the disk at the keep question, and under a resident program that the game
 leaves on INT 21h, which keeps calls from DOS: a disk that never left its
-drive is not asked for.
+drive is not asked for, and one put back is taken as back, however long
+the player takes to press the key.
 
 The disks are swapped and the keys typed as the texts stand on the screen
 (screen actions), so only a backend with a monitor runs these.
@@ -187,16 +188,19 @@ class SwappedDisk(DosTestCase):
         self.on_each_case(self.AT_THE_QUESTION, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
     # (what, the call SPY21 keeps from DOS once the game has ended, whether
-    # the game's second disk is left in the drive)
+    # the game's second disk is left in the drive, the seconds the player
+    # takes between putting the first disk back and the key)
     RESIDENT = [
-        ("the disk left in its drive, AX=6900h failing", "serial", False),
-        ("the second disk left in, AH=0Dh not reaching DOS", "reset", True),
+        ("the disk left in its drive, AX=6900h failing", "serial", False, 0),
+        ("the second disk left in, AH=0Dh not reaching DOS", "reset", True, 0),
+        ("the second disk left in, AH=0Dh not reaching DOS, a key 3 s later", "reset", True, 3),
+        ("the second disk left in, AH=0Dh not reaching DOS, a key 6 s later", "reset", True, 6),
     ]
 
     def test_under_a_resident_program(self):
         def build(case):
-            what, call, swapped = case
-            s = Scenario(timeout=30, programs=Scenario.programs + ("SPY21.EXE",))
+            what, call, swapped, pause = case
+            s = Scenario(timeout=40, programs=Scenario.programs + ("SPY21.EXE",))
             self.disks(s, "B", {"KRT.SCO": LIST, "ANNA": SLOT}, True)
             self.second[what] = s.files[SECOND]
             s.line("SPY21")
@@ -208,14 +212,14 @@ class SwappedDisk(DosTestCase):
             # What a player does if asked: the first disk back in, or Esc
             # where it never left.
             s.on_screen(put_back("B"), keys=" " if swapped else "^[", swap=("B", "DISK_B.IMG") if swapped else None,
-                        label="question", optional=True)
+                        label="question", optional=True, pause=pause)
             s.on_screen("Save this game (y/n): ", keys="y", optional=True)
             s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
             s.line("C:")
             return s.line("SPY21 after off")
 
         def check(r, case):
-            what, _call, swapped = case
+            what, _call, swapped, _pause = case
             self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
             self.assertEqual("question" in r.screens, swapped, "asked for the disk")
             self.assertEqual(r.status, {"krtrun": 0})

@@ -43,7 +43,7 @@ TEST_F(Disks, SameDisksAskNothing)
 {
     disks(A, {"FIRST"});
     strcpy(score_file, "A:\\krt.sco");
-    note_disks("A:\\");
+    note_disks("A:\\", "krt.exe");
     StdinFeed in("");
     StdoutCapture out;
     EXPECT_EQ(run_to_exit(disks_back), -1);
@@ -54,7 +54,7 @@ TEST_F(Disks, FixedDrivesAreNotRead)
 {
     strcpy(cfg_file, "D:ANNA");
     const uint32_t reads = host::disk_reads;
-    note_disks("C:\\GAMES");
+    note_disks("C:\\GAMES", "krt.exe");
     StdoutCapture out;
     EXPECT_EQ(run_to_exit(disks_back), -1);
     EXPECT_EQ(host::disk_reads, reads);
@@ -66,7 +66,7 @@ TEST_F(Disks, SwappedDiskIsAskedBackUntilItIsThere)
     // Noted as FIRST; after the game the second disk twice, then the first.
     disks(B, {"FIRST", "SECOND", "SECOND", "FIRST"});
     strcpy(score_file, "B:\\krt.sco");
-    note_disks("B:\\");
+    note_disks("B:\\", "krt.exe");
     StdinFeed in("xy");
     StdoutCapture out;
     EXPECT_EQ(run_to_exit(disks_back), -1);
@@ -78,7 +78,7 @@ TEST_F(Disks, EscCtrlCOrEndOfInputKeepNothing)
 {
     for (const std::string keys : {"\x1B", "\x03", ""}) {
         disks(A, {"FIRST", "SECOND"});
-        note_disks("A:\\");
+        note_disks("A:\\", "krt.exe");
         StdinFeed in(keys);
         StdoutCapture out;
         EXPECT_EQ(run_to_exit(disks_back), disk_changed);
@@ -117,11 +117,52 @@ TEST_F(Disks, TheListsTheRecordsAndTheSlotsDrivesAreNoted)
         }
         strcpy(score_file, c.list);
         strcpy(cfg_file, c.slot);
-        note_disks(c.home);
+        note_disks(c.home, "krt.exe");
         StdinFeed in(" ");
         StdoutCapture out;
         EXPECT_EQ(run_to_exit(disks_back), -1) << c.slot;
         EXPECT_EQ(out.text(), c.asked ? prompt(c.asked) + "\r\n" : "") << c.list << " " << c.home << " " << c.slot;
+        TearDown();
+    }
+}
+
+TEST_F(Disks, EachDriveIsNotedWithAFileNoRunRewrites)
+{
+    // The game's program, then KRTRUN's own, then the slot; never the list,
+    // nor a slot that may be krt.cfg, which the game rewrites.
+    struct Case {
+        const char* program; // KRTRUN's path
+        const char* game;    // the game's path as started
+        const char* home;
+        const char* slot;
+        const char* on_a; // the file drive A: is noted with ("" for none)
+        const char* on_b;
+    };
+    const Case cases[] = {
+        {"A:\\KRTRUN.EXE", "krt.exe", "A:\\", "ANNA", "krt.exe", ""},
+        {"A:\\KRTRUN.EXE", "C:\\BIN\\KRT.EXE", "A:\\", "ANNA", "A:\\KRTRUN.EXE", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "ANNA", "ANNA", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "KRT.CFG", "", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "krt .cfg", "", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "SAVES\\KRT.CFG", "", ""},
+        {"C:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "KRT.CF", "KRT.CF", ""},
+        {"C:\\KRTRUN.EXE", "krt.exe", "C:\\", "B:ANNA", "", "B:ANNA"},
+        {"B:\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "B:ANNA", "", "B:\\KRTRUN.EXE"},
+        // A network path lies on no drive letter.
+        {"\\\\SERVER\\KRT\\KRTRUN.EXE", "C:\\KRT.EXE", "A:\\", "KRT.CFG", "", ""},
+    };
+    for (const Case& c : cases) {
+        disks(A, {"SAME"});
+        disks(B, {"SAME"});
+        const char* const strings[] = {"PATH=C:\\", nullptr};
+        host::set_environment(strings, c.program);
+        strcpy(score_file, c.program);
+        strcpy(strrchr(score_file, '\\') + 1, "krt.sco");
+        strcpy(cfg_file, c.slot);
+        note_disks(c.home, c.game);
+        const std::string where = std::string(c.program) + " " + c.game + " " + c.slot;
+        EXPECT_EQ(host::noted_file(A), c.on_a) << where;
+        EXPECT_EQ(host::noted_file(B), c.on_b) << where;
         TearDown();
     }
 }
