@@ -2,12 +2,19 @@
 // from files given to it, the screen drawn on a canvas and the keyboard fed
 // to it. C: is the folder c of the engine's own file system.
 //
+// What DOS writes on C: is handed to the page as soon as the machine sees
+// it: before each frame is drawn, and whenever the files of C: change in
+// size. A frame is drawn only once what DOS had written before it has been
+// handed over and kept, so that nothing the screen shows as kept (KRTRUN's
+// list) can be lost by closing the tab.
+//
 // The session batch ends every game by copying the files of C: into D:\C
 // (D: is the folder d, mounted for that moment only) and writing the marker
 // D:\SESSION.END. The machine polls for the marker, hands every file of the
 // copy that the page did not put on C: to onSession, and empties d. The copy
 // is taken before the batch reads a key, so keys typed ahead cannot change
-// it, and no file of C: can be taken for the marker.
+// it, and no file of C: can be taken for the marker. A file gone from C:
+// goes from the page's files only so, at a game's end.
 
 /* global emulators */
 
@@ -41,14 +48,29 @@ function filesUnder(node, prefix = "") {
 
 const folder = (tree, name) => tree.nodes.find((n) => n.name === name);
 
+function sameBytes(a, b) {
+    if (a.length !== b.length)
+        return false;
+    for (let i = 0; i < a.length; ++i) {
+        if (a[i] !== b[i])
+            return false;
+    }
+    return true;
+}
+
 // Starts the machine. shipped and saved are lists of { path, data } for C:
 // (data an exact-size Uint8Array: the engine sends its whole buffer);
-// shipped ones are not handed back. Calls onSession(files) after each game,
-// onCrash(message) if the engine fails once running. Resolves with
+// shipped ones are not handed back. Calls onWrite(files) with the files at
+// the top of C: that DOS wrote anew or changed (and waits for the promise
+// it returns before the screen shows more), onSession(files) after each
+// game with them all, onCrash(message) if the engine fails once running;
+// never two of the first two at once. Resolves with
 // { send, pause, resume, paused, stop }; rejects if the engine fails or
 // hangs while starting.
-export async function startMachine({ conf, shipped, saved, screen, onSession, onCrash }) {
+export async function startMachine({ conf, shipped, saved, screen, onWrite, onSession, onCrash }) {
     const ours = new Set(shipped.map((f) => f.path.toUpperCase()));
+    // The page's files at the top of C: as last handed over, by name.
+    let known = new Map(saved.filter((f) => !f.path.includes("/")).map((f) => [f.path, f.data.slice()]));
     const entries = [...shipped, ...saved].map((f) => ({ path: DRIVE + "/" + f.path, contents: f.data }));
     entries.push({ path: COPY + "/" + PLACEHOLDER, contents: new Uint8Array(0) });
 
@@ -121,9 +143,15 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     started = true;
     const events = ci.events();
     events.onFrameSize((width, height) => screen.resize(width, height));
+    // The engine reuses its frame's buffer: a frame held back is a copy.
+    let held = null;
+    let drawing = false;
     events.onFrame((rgb) => {
-        if (!stopped)
-            screen.frame(rgb);
+        if (stopped || rgb === null)
+            return;
+        held = rgb.slice();
+        if (!drawing)
+            drawHeld().catch((error) => crash(String(error && error.message || error)));
     });
     // The engine's error messages carry a tag: DOSBox's own logs (LOG_...)
     // are harmless; what the engine's runtime prints when it aborts is tagged
@@ -134,7 +162,57 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
     });
     events.onExit(() => crash("the emulator ended"));
 
-    // d is not mounted now, so DOS cannot change what is read here.
+    // The engine answers one question about its files at a time (two
+    // file trees asked for at once get one answer, which may be older than
+    // the frame it is to cover), so they are asked one after another.
+    let asking = Promise.resolve();
+    function exclusive(work) {
+        const done = asking.then(work);
+        asking = done.catch(() => {});
+        return done;
+    }
+
+    // The page's files at the top of C: in the file tree.
+    const topFiles = (tree) => ((folder(tree, DRIVE) || {}).nodes || [])
+        .filter((n) => n.nodes === null && !ours.has(n.name.toUpperCase()));
+    const sizesKnown = (tree) => topFiles(tree).every((f) => known.has(f.name) && known.get(f.name).length === f.size);
+
+    // Hands over what DOS wrote on C: since the last time.
+    async function handOver(tree) {
+        const files = topFiles(tree);
+        const read = await Promise.all(files.map((f) => ci.fsReadFile(DRIVE + "/" + f.name)));
+        const changed = [];
+        files.forEach((f, i) => {
+            if (!known.has(f.name) || !sameBytes(known.get(f.name), read[i]))
+                changed.push({ path: f.name, data: read[i] });
+        });
+        if (changed.length === 0)
+            return;
+        await onWrite(changed.map((f) => ({ path: f.path, data: f.data.slice() })));
+        for (const f of changed)
+            known.set(f.path, f.data);
+    }
+
+    // Each frame is drawn after what DOS wrote before it is kept; frames
+    // that come meanwhile give way to the latest.
+    async function drawHeld() {
+        drawing = true;
+        try {
+            while (held !== null && !stopped) {
+                const frame = held;
+                held = null;
+                await exclusive(async () => handOver(await ci.fsTree()));
+                if (!stopped)
+                    screen.frame(frame);
+            }
+        } finally {
+            drawing = false;
+        }
+    }
+
+    // d is not mounted now, so DOS cannot change what is read here. The
+    // copy is the page's files now; what C: holds beyond it (keys typed
+    // ahead) is handed over after it.
     async function keepFiles(ends) {
         const copy = filesUnder(folder(ends, "C")).filter((f) => f.path !== PLACEHOLDER);
         const files = [];
@@ -144,19 +222,26 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
         }
         if (stopped)
             return;
-        await onSession(files);
+        await onSession(files.map((f) => ({ path: f.path, data: f.data.slice() })));
+        known = new Map(files.filter((f) => !f.path.includes("/")).map((f) => [f.path, f.data]));
         for (const f of copy)
             await ci.fsDeleteFile(COPY + "/" + f.path);
         await ci.fsDeleteFile(ENDS + "/" + MARKER);
+        await handOver(await ci.fsTree());
     }
 
     (async () => {
         while (!stopped && !crashed) {
-            const ends = folder(await ci.fsTree(), ENDS);
-            // The marker is written by one ECHO: once it holds bytes, the copy
-            // is whole.
-            if (ends && ends.nodes.some((n) => n.name.toUpperCase() === MARKER && n.size > 0))
-                await keepFiles(ends);
+            await exclusive(async () => {
+                const tree = await ci.fsTree();
+                const ends = folder(tree, ENDS);
+                // The marker is written by one ECHO: once it holds bytes, the
+                // copy is whole.
+                if (ends && ends.nodes.some((n) => n.name.toUpperCase() === MARKER && n.size > 0))
+                    await keepFiles(ends);
+                else if (!sizesKnown(tree))
+                    await handOver(tree);
+            });
             await new Promise((resolve) => setTimeout(resolve, POLL_MS));
         }
     })().catch((error) => crash(String(error && error.message || error)));
@@ -183,15 +268,17 @@ export async function startMachine({ conf, shipped, saved, screen, onSession, on
         get paused() {
             return paused;
         },
-        // A crashed engine may never confirm its exit: it is given a moment,
-        // then its worker is ended.
+        // What is being handed over is kept first. A crashed engine may
+        // never answer or confirm its exit: it is given a moment, then its
+        // worker is ended.
         async stop() {
             if (stopped)
                 return;
             stopped = true;
             if (!crashed) {
-                const moment = new Promise((resolve) => setTimeout(resolve, 2000));
-                await Promise.race([ci.exit().catch(() => {}), moment]);
+                const moment = () => new Promise((resolve) => setTimeout(resolve, 2000));
+                await Promise.race([asking, moment()]);
+                await Promise.race([ci.exit().catch(() => {}), moment()]);
             }
             if (engineWorker !== null)
                 engineWorker.terminate();

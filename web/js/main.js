@@ -3,17 +3,19 @@
 //
 // The status line tells the visitor what happens; its data-state (waiting,
 // loading, running, saved, refused, crashed, failed), data-saves (games
-// stored since the page was opened) and data-engine (none, running, paused)
-// say the same to a program.
+// stored since the page was opened), data-engine (none, running, paused)
+// and data-storing (yes while what DOS wrote is being stored) say the same
+// to a program.
 
 import { attachKeyboard } from "./keyboard.js";
 import { startMachine } from "./machine.js";
 import { describe } from "./pilot_files.js";
-import { attachPilotButtons } from "./pilots.js";
+import { keepOffline } from "./offline.js";
+import { attachPilotButtonsOnUse } from "./pilots_on_use.js";
 import { makeScreen } from "./screen.js";
 import { enterFullscreen, fitScreen } from "./screen_fit.js";
 import { attachSoftKeyboard } from "./soft_keyboard.js";
-import { forgetFiles, loadFiles, saveFiles } from "./store.js";
+import { forgetFiles, loadFiles, putFiles, saveFiles } from "./store.js";
 
 emulators.pathPrefix = new URL("engine/", document.baseURI).href;
 
@@ -64,6 +66,41 @@ async function fetchDrive() {
     const conf = await (await fetchOk("dosbox.conf")).text();
     return { conf, shipped };
 }
+
+// The engine's own files, fetched again by each start: a start that could
+// not have them (offline, say) must not stop the machine that runs.
+async function engineAtHand() {
+    for (const name of ["wdosbox.js", "wdosbox.wasm"]) {
+        const response = await fetchOk("engine/" + name);
+        await response.body?.cancel();
+    }
+}
+
+// What DOS wrote is stored at once; meanwhile the status line says so (and
+// the screen shows nothing newer: see machine.js).
+let storing = 0;
+let toldBeforeStoring = null;
+async function whileStoring(work) {
+    if (storing++ === 0) {
+        toldBeforeStoring = status.textContent;
+        status.dataset.storing = "yes";
+        status.textContent = "Storing in this browser what DOS wrote\u2026";
+    }
+    try {
+        return await work();
+    } finally {
+        if (--storing === 0) {
+            status.dataset.storing = "no";
+            if (status.textContent === "Storing in this browser what DOS wrote\u2026")
+                status.textContent = toldBeforeStoring;
+        }
+    }
+}
+// A tab closed while storing could lose it: the browser asks first.
+window.addEventListener("beforeunload", (event) => {
+    if (storing > 0)
+        event.preventDefault();
+});
 
 const shippedNames = async () => new Set((await driveList()).map((path) => path.toUpperCase()));
 
@@ -174,6 +211,22 @@ async function run(mine) {
     const current = () => mine === starts;
     await thisTabRuns;
     tell("loading", "Starting DOS\u2026");
+    // What replaces the machine is had first.
+    let drive;
+    try {
+        drive = await fetchDrive();
+        await engineAtHand();
+    } catch (error) {
+        if (!current())
+            return;
+        forgetAsked = false;
+        loadAsked.clear();
+        if (machine !== null)
+            tell("running", `DOS could not be started again (${why(error)}): nothing was forgotten or loaded, and DOS goes on as it was.`);
+        else
+            tell("failed", `DOS could not be started: ${why(error)}. Press \u201cStart again\u201d to try again.`);
+        return;
+    }
     if (machine !== null) {
         const old = machine;
         machine = null;
@@ -206,7 +259,6 @@ async function run(mine) {
                 note = `This browser keeps nothing for this page (${why(error)}): your pilots last until you leave or start again.`;
             }
         }
-        const drive = await fetchDrive();
         // A kept file of a shipped name (changed by hand) would replace the program.
         const shippedSet = new Set(drive.shipped.map((f) => f.path.toUpperCase()));
         saved = saved.filter((f) => !shippedSet.has(f.path.toUpperCase()));
@@ -232,6 +284,21 @@ async function run(mine) {
             shipped: drive.shipped,
             saved,
             screen,
+            // Stored even for a machine being replaced: a forget comes after.
+            onWrite: async (files) => {
+                const byName = new Map(kept.map((f) => [f.path, f]));
+                for (const f of files)
+                    byName.set(f.path, f);
+                kept = [...byName.values()];
+                if (!storable)
+                    return;
+                try {
+                    await whileStoring(() => putFiles(files));
+                } catch (error) {
+                    if (current())
+                        tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                }
+            },
             onSession: async (files) => {
                 if (!current())
                     return;
@@ -241,7 +308,7 @@ async function run(mine) {
                     return;
                 }
                 try {
-                    await saveFiles(files);
+                    await whileStoring(() => saveFiles(files));
                     ++saves;
                     tell("saved", `Kept in this browser: ${describe(files)}.`);
                 } catch (error) {
@@ -302,7 +369,7 @@ fullscreen.addEventListener("click", () => {
     enterFullscreen(box, canvas).catch((error) => note(`This browser would not show DOS in fullscreen: ${why(error)}`));
 });
 
-attachPilotButtons({
+attachPilotButtonsOnUse({
     downloadButton: document.getElementById("download-pilots"),
     loadButton: document.getElementById("load-pilots"),
     chooser: document.getElementById("load-files"),
@@ -327,3 +394,4 @@ document.getElementById("forget").addEventListener("click", () => {
 start();
 canvas.focus();
 showFocus();
+keepOffline(status, () => machine !== null);
