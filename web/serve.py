@@ -147,6 +147,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.varies = pathlib.PurePath(path).suffix.lower() not in COMPRESSED
         coding, source = choose(path, self.headers.get("Accept-Encoding")) if self.varies else (None, path)
         stat = os.stat(source or path)
+        if not source and len(gzipped(path, stat.st_mtime_ns, stat.st_size)) >= stat.st_size:
+            coding, source = None, path
         tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}-{coding or "identity"}"'
         if self.not_modified(tag, stat.st_mtime):
             self.send_response(http.HTTPStatus.NOT_MODIFIED)
