@@ -80,6 +80,7 @@ async function engineAtHand() {
 // the screen shows nothing newer: see machine.js).
 let storing = 0;
 let toldBeforeStoring = null;
+status.dataset.storing = "no";
 async function whileStoring(work) {
     if (storing++ === 0) {
         toldBeforeStoring = status.textContent;
@@ -187,6 +188,7 @@ const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted)
 // of them asked to, and brings the files of every load asked since the
 // last forget.
 let starts = 0;
+let forgets = 0;
 let forgetAsked = false;
 const loadAsked = new Map();
 let queue = Promise.resolve();
@@ -194,6 +196,7 @@ let queue = Promise.resolve();
 function start({ forget = false, load = [] } = {}) {
     const mine = ++starts;
     if (forget) {
+        ++forgets;
         forgetAsked = true;
         loadAsked.clear();
     }
@@ -279,13 +282,16 @@ async function run(mine) {
         // is said of them is said first.
         const keeping = saved.map((f) => ({ path: f.path, data: f.data.slice() }));
         const what = { saved: describe(saved), loaded: describe(load) };
+        const forgetsBefore = forgets;
         const started = await startMachine({
             conf: drive.conf,
             shipped: drive.shipped,
             saved,
             screen,
-            // Stored even for a machine being replaced: a forget comes after.
+            // Stored even for a machine being replaced, unless to forget.
             onWrite: async (files) => {
+                if (forgets !== forgetsBefore)
+                    return;
                 const byName = new Map(kept.map((f) => [f.path, f]));
                 for (const f of files)
                     byName.set(f.path, f);
