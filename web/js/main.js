@@ -68,12 +68,11 @@ async function fetchDrive() {
 }
 
 // The engine's own files, fetched again by each start: a start that could
-// not have them (offline, say) must not stop the machine that runs.
+// not have them (offline, say) must not stop the machine that runs. Read
+// whole, so that a cache on the way keeps them for the engine's fetch.
 async function engineAtHand() {
-    for (const name of ["wdosbox.js", "wdosbox.wasm"]) {
-        const response = await fetchOk("engine/" + name);
-        await response.body?.cancel();
-    }
+    for (const name of ["wdosbox.js", "wdosbox.wasm"])
+        await (await fetchOk("engine/" + name)).arrayBuffer();
 }
 
 // What DOS wrote is stored at once; meanwhile the status line says so (and
@@ -218,7 +217,8 @@ async function run(mine) {
     let drive;
     try {
         drive = await fetchDrive();
-        await engineAtHand();
+        if (machine !== null)
+            await engineAtHand();
     } catch (error) {
         if (!current())
             return;
