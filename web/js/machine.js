@@ -48,6 +48,35 @@ function filesUnder(node, prefix = "") {
 
 const folder = (tree, name) => tree.nodes.find((n) => n.name === name);
 
+// Runs in the engine's worker, before the engine's own script: answers the
+// page's { krtFiles: id, skip } with the files at the top of C: but those
+// named in skip (in capitals), all read at one moment, while DOS stands
+// still (the engine's file calls throw in the worker for a file gone
+// between a look and a read). Its answers carry no name, which the engine's
+// messages do.
+function answerForFiles() {
+    self.addEventListener("message", (event) => {
+        const ask = event.data;
+        if (!ask || ask.krtFiles === undefined)
+            return;
+        const files = [];
+        try {
+            const FS = self.Module.FS;
+            const root = "/home/web_user/c";
+            for (const name of FS.readdir(root)) {
+                const path = root + "/" + name;
+                if (name !== "." && name !== ".." && !ask.skip.includes(name.toUpperCase())
+                        && FS.isFile(FS.stat(path).mode))
+                    files.push({ path: name, data: FS.readFile(path) });
+            }
+        } catch (error) {
+            self.postMessage({ krtFiles: ask.krtFiles, error: String(error) });
+            return;
+        }
+        self.postMessage({ krtFiles: ask.krtFiles, files }, files.map((f) => f.data.buffer));
+    });
+}
+
 function sameBytes(a, b) {
     if (a.length !== b.length)
         return false;
@@ -100,11 +129,22 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
     // The worker made while the engine starts is the engine's; the caller
     // starts one machine at a time, so no other start replaces Worker
     // meanwhile.
+    // The questions for C:'s files asked of the engine's worker, by number.
+    const filesAsked = new Map();
+    let filesAskedCount = 0;
     const PageWorker = window.Worker;
     window.Worker = class extends PageWorker {
-        constructor(...args) {
-            super(...args);
+        constructor(url, ...rest) {
+            const wrapped = `(${answerForFiles})();\nimportScripts(${JSON.stringify(String(url))});\n`;
+            super(URL.createObjectURL(new Blob([wrapped], { type: "text/javascript" })), ...rest);
             engineWorker = this;
+            this.addEventListener("message", (event) => {
+                const answer = event.data;
+                if (answer && answer.krtFiles !== undefined && filesAsked.has(answer.krtFiles)) {
+                    filesAsked.get(answer.krtFiles)(answer);
+                    filesAsked.delete(answer.krtFiles);
+                }
+            });
             this.addEventListener("error", (event) => crash(event.message || "the engine failed"));
         }
 
@@ -162,9 +202,9 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
     });
     events.onExit(() => crash("the emulator ended"));
 
-    // The engine answers one question about its files at a time (two
-    // file trees asked for at once get one answer, which may be older than
-    // the frame it is to cover), so they are asked one after another.
+    // Questions about the engine's files are asked one after another: two
+    // file trees asked for at once get one answer, and what is handed over
+    // must not cross what a game's end stores.
     let asking = Promise.resolve();
     function exclusive(work) {
         const done = asking.then(work);
@@ -177,15 +217,18 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
         .filter((n) => n.nodes === null && !ours.has(n.name.toUpperCase()));
     const sizesKnown = (tree) => topFiles(tree).every((f) => known.has(f.name) && known.get(f.name).length === f.size);
 
-    // Hands over what DOS wrote on C: since the last time.
-    async function handOver(tree) {
-        const files = topFiles(tree);
-        const read = await Promise.all(files.map((f) => ci.fsReadFile(DRIVE + "/" + f.name)));
-        const changed = [];
-        files.forEach((f, i) => {
-            if (!known.has(f.name) || !sameBytes(known.get(f.name), read[i]))
-                changed.push({ path: f.name, data: read[i] });
+    // The page's files at the top of C: now: [{ path, data }].
+    function filesOfC() {
+        return new Promise((resolve, reject) => {
+            const id = ++filesAskedCount;
+            filesAsked.set(id, (answer) => (answer.error ? reject(new Error(answer.error)) : resolve(answer.files)));
+            engineWorker.postMessage({ krtFiles: id, skip: [...ours] });
         });
+    }
+
+    // Hands over what DOS wrote on C: since the last time.
+    async function handOver() {
+        const changed = (await filesOfC()).filter((f) => !known.has(f.path) || !sameBytes(known.get(f.path), f.data));
         if (changed.length === 0)
             return;
         await onWrite(changed.map((f) => ({ path: f.path, data: f.data.slice() })));
@@ -201,7 +244,7 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
             while (held !== null && !stopped) {
                 const frame = held;
                 held = null;
-                await exclusive(async () => handOver(await ci.fsTree()));
+                await exclusive(handOver);
                 if (!stopped)
                     screen.frame(frame);
             }
@@ -227,7 +270,7 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
         for (const f of copy)
             await ci.fsDeleteFile(COPY + "/" + f.path);
         await ci.fsDeleteFile(ENDS + "/" + MARKER);
-        await handOver(await ci.fsTree());
+        await handOver();
     }
 
     (async () => {
@@ -240,7 +283,7 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
                 if (ends && ends.nodes.some((n) => n.name.toUpperCase() === MARKER && n.size > 0))
                     await keepFiles(ends);
                 else if (!sizesKnown(tree))
-                    await handOver(tree);
+                    await handOver();
             });
             await new Promise((resolve) => setTimeout(resolve, POLL_MS));
         }
