@@ -46,6 +46,10 @@ function filesUnder(node, prefix = "") {
     return found;
 }
 
+// The page's own Worker: while the engine starts, another stands in its
+// place, to know the engine's worker (this module is loaded before that).
+export const PAGE_WORKER = window.Worker;
+
 const folder = (tree, name) => tree.nodes.find((n) => n.name === name);
 
 // Runs in the engine's worker, before the engine's own script: answers the
@@ -132,7 +136,7 @@ export async function startMachine({ conf, shipped, saved, screen, onWrite, onSe
     // The questions for C:'s files asked of the engine's worker, by number.
     const filesAsked = new Map();
     let filesAskedCount = 0;
-    const PageWorker = window.Worker;
+    const PageWorker = PAGE_WORKER;
     window.Worker = class extends PageWorker {
         constructor(url, ...rest) {
             const wrapped = `(${answerForFiles})();\nimportScripts(${JSON.stringify(String(url))});\n`;
