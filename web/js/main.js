@@ -15,6 +15,7 @@ import { attachPilotButtonsOnUse } from "./pilots_on_use.js";
 import { makeScreen } from "./screen.js";
 import { enterFullscreen, fitScreen } from "./screen_fit.js";
 import { attachSoftKeyboard } from "./soft_keyboard.js";
+import { storingStatus } from "./storing_status.js";
 import { forgetFiles, loadFiles, putFiles, saveFiles } from "./store.js";
 
 emulators.pathPrefix = new URL("engine/", document.baseURI).href;
@@ -77,30 +78,7 @@ async function engineAtHand() {
 
 // What DOS wrote is stored at once; meanwhile the status line says so (and
 // the screen shows nothing newer: see machine.js).
-let storing = 0;
-let toldBeforeStoring = null;
-status.dataset.storing = "no";
-async function whileStoring(work) {
-    if (storing++ === 0) {
-        toldBeforeStoring = status.textContent;
-        status.dataset.storing = "yes";
-        status.textContent = "Storing in this browser what DOS wrote\u2026";
-    }
-    try {
-        return await work();
-    } finally {
-        if (--storing === 0) {
-            status.dataset.storing = "no";
-            if (status.textContent === "Storing in this browser what DOS wrote\u2026")
-                status.textContent = toldBeforeStoring;
-        }
-    }
-}
-// A tab closed while storing could lose it: the browser asks first.
-window.addEventListener("beforeunload", (event) => {
-    if (storing > 0)
-        event.preventDefault();
-});
+const whileStoring = storingStatus(status);
 
 const shippedNames = async () => new Set((await driveList()).map((path) => path.toUpperCase()));
 
