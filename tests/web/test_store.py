@@ -8,6 +8,7 @@ import base64
 import io
 import json
 import pathlib
+import shutil
 import struct
 import subprocess
 import sys
@@ -32,14 +33,16 @@ ENTRY = 58
 
 
 class TallyServer:
-    """web/serve.py with a tally of its answers, for as long as the with-block runs."""
+    """web/serve.py serving folder with a tally of its answers, for as long
+    as the with-block runs."""
 
-    def __init__(self, tally: pathlib.Path):
+    def __init__(self, folder: pathlib.Path, tally: pathlib.Path):
+        self.folder = folder
         self.tally = tally
 
     def __enter__(self) -> "TallyServer":
         self.process = subprocess.Popen(
-            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(WEB), "--port", "0", "--quiet",
+            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(self.folder), "--port", "0", "--quiet",
              "--tally", str(self.tally)],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = []
@@ -62,8 +65,13 @@ def visit(part: str, top: pathlib.Path) -> dict:
     def attempt() -> dict:
         tally = top / f"{part}-tally.jsonl"
         tally.unlink(missing_ok=True)
-        with TallyServer(tally) as server:
-            job = {"origin": server.origin, "top": str(top), "wasm": str(WEB / "engine" / "wdosbox.wasm"),
+        # A copy of the page, which the visits may change as a rebuild would.
+        web = top / f"{part}-web"
+        shutil.rmtree(web, ignore_errors=True)
+        shutil.copytree(WEB, web)
+        with TallyServer(web, tally) as server:
+            job = {"origin": server.origin, "top": str(top), "web": str(web),
+                   "wasm": str(WEB / "engine" / "wdosbox.wasm"),
                    "game": GAME, "part": part, "tally": str(tally), "serverPid": server.process.pid,
                    "out": str(top / f"{part}.json")}
             (top / f"{part}-job.json").write_text(json.dumps(job))
@@ -146,6 +154,11 @@ class OfflineTest(unittest.TestCase):
         self.assertEqual([a["path"] for a in second if a["path"] != "/service_worker.js"], [])
         self.assertLessEqual(sum(answer["bytes"] for answer in second), MOST_SECOND_VISIT_BYTES, second)
         self.assertEqual(self.found["kept"], "kept")
+
+    def test_a_rebuilt_page_replaces_the_one_kept(self):
+        rebuilt = self.found["rebuilt"]
+        self.assertTrue(rebuilt["marked"], "the visit after the rebuild still showed the old page")
+        self.assertEqual(rebuilt["caches"], ["krtrun-" + rebuilt["build"]])
 
     def test_start_again_without_the_network_leaves_dos_running(self):
         without = self.found["withoutWorker"]

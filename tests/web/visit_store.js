@@ -1,16 +1,17 @@
 // Visits that test what the page keeps, for tests/web/test_store.py:
 //   node visit_store.js JOB
-// JOB is a JSON file: origin, top (a scratch folder), wasm (the engine's
-// wdosbox.wasm, for its font), game, part, tally (the server's tally of
-// answers, a JSON line each), serverPid (to take the network away) and
-// out (where the findings go).
+// JOB is a JSON file: origin, web (the folder served, a copy of the page's),
+// top (a scratch folder), wasm (the engine's wdosbox.wasm, for its font),
+// game, part, tally (the server's tally of answers, a JSON line each),
+// serverPid (to take the network away) and out (where the findings go).
 //
 // part "closing": in fresh browser profiles, a game is kept and the tab is
 // closed at the first frame that shows KRTRUN's list (the page's scripts
 // stand still from that frame on); the profile, opened again, must hold
 // the game.
 // part "offline": a first visit up to the slot prompt (the server's tally
-// of it), a second visit, then the server is stopped: "Start again" in a
+// of it), a second visit, the page rebuilt on the server (the visit after
+// next must show it), then the server is stopped: "Start again" in a
 // page without its service worker must leave DOS running; a reload, "Start
 // again", "Load pilots" and "Download my pilots" must work without it.
 "use strict";
@@ -120,6 +121,35 @@ const engineState = (page) => page.$eval("#status", (s) => ({
     state: s.dataset.state, engine: s.dataset.engine, offline: s.dataset.offline, text: s.textContent }))
     .catch(() => null);
 
+const MARK = '<meta name="krt-test" content="rebuilt">';
+
+// Changes the served page as a rebuild would (its page and its service
+// worker's build name), then visits it until the new build is kept, and
+// once more: what that visit shows and which caches the browser holds.
+async function rebuilt(job, page, font) {
+    const index = path.join(job.web, "index.html");
+    fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", "<head>\n" + MARK));
+    for (const encoded of ["index.html.br", "index.html.gz"])
+        fs.rmSync(path.join(job.web, encoded), { force: true });
+    const worker = path.join(job.web, "service_worker.js");
+    const build = "rebuilt" + Date.now().toString(16);
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*";/, `const BUILD = "${build}";`));
+    for (const encoded of ["service_worker.js.br", "service_worker.js.gz"])
+        fs.rmSync(path.join(job.web, encoded), { force: true });
+    await page.goto(job.origin + "/", { waitUntil: "load" });
+    await atPrompt(page, font, "the prompt before the rebuilt page is kept");
+    const until = Date.now() + 60000;
+    const held = () => page.evaluate(() => caches.keys());
+    while (!(await held()).includes("krtrun-" + build) && Date.now() < until)
+        await new Promise((resolve) => setTimeout(resolve, 200));
+    // The old cache goes once the new worker takes over.
+    while ((await held()).length > 1 && Date.now() < until)
+        await new Promise((resolve) => setTimeout(resolve, 200));
+    await page.goto(job.origin + "/", { waitUntil: "load" });
+    await atPrompt(page, font, "the rebuilt page's prompt");
+    return { build, caches: await held(), marked: (await page.content()).includes(MARK) };
+}
+
 async function offline(job, font) {
     const profile = path.join(job.top, "offline");
     const plain = path.join(job.top, "without-worker");
@@ -143,6 +173,10 @@ async function offline(job, font) {
         await page.goto(job.origin + "/", { waitUntil: "load" });
         await atPrompt(page, font, "the second visit's prompt");
         found.second = tallied(job.tally).slice(before);
+
+        // The page rebuilt on the server: the visit after the next shows it,
+        // and the browser keeps only the new build.
+        found.rebuilt = await rebuilt(job, page, font);
 
         // A page that runs DOS without the worker, then the network goes.
         await other.page.goto(job.origin + "/", { waitUntil: "load" });

@@ -30,6 +30,8 @@ export function keepOffline(status, running) {
         const ready = await workers.ready;
         status.dataset.offline = "asked";
         ready.active.postMessage({ ask: "keep" });
+        // A rebuilt page is a new worker, which takes over from the next visit.
+        ready.update().catch(() => {});
     };
     setTimeout(ask, AFTER_START_MS);
 }
