@@ -133,13 +133,14 @@ async function rebuilt(job, page, font) {
         fs.rmSync(path.join(job.web, encoded), { force: true });
     const worker = path.join(job.web, "service_worker.js");
     const build = "rebuilt" + Date.now().toString(16);
-    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*";/, `const BUILD = "${build}";`));
+    if (fs.existsSync(worker))
+        fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*";/, `const BUILD = "${build}";`));
     for (const encoded of ["service_worker.js.br", "service_worker.js.gz"])
         fs.rmSync(path.join(job.web, encoded), { force: true });
     await page.goto(job.origin + "/", { waitUntil: "load" });
     await atPrompt(page, font, "the prompt before the rebuilt page is kept");
     const until = Date.now() + 60000;
-    const held = () => page.evaluate(() => caches.keys());
+    const held = () => page.evaluate(() => caches.keys()).catch(() => []);
     while (!(await held()).includes("krtrun-" + build) && Date.now() < until)
         await new Promise((resolve) => setTimeout(resolve, 200));
     // The old cache goes once the new worker takes over.
