@@ -1,6 +1,7 @@
 // What the page costs a visitor, in headless Chromium against the page's
-// own server: the bytes on the wire for a first visit (as the network
-// reports them, gzipped where the server gzips), and the CPU seconds that
+// own server: the bytes on the wire for a first visit and a second one
+// (as the server counts what it sent, headers included, by encoding), and
+// the CPU seconds that
 // the browser's processes (browser, renderer, GPU, the engine's worker)
 // spend in 10 s with the page at KRTRUN's slot prompt, its tab in front
 // and then behind another tab. A benchmark: it prints figures and fails
@@ -20,11 +21,12 @@ const SECONDS = 10;
 const ROUNDS = 3;
 const TICKS = 100; // USER_HZ, the unit of /proc/PID/stat's times on Linux
 
-// The page's server on a free port; resolves with its address and the process.
-function serve(web) {
+// The page's server on a free port, keeping a tally of its answers in
+// tally; resolves with its address and the process.
+function serve(web, tally) {
     return new Promise((resolve, reject) => {
         const server = childProcess.spawn("python3", [path.join(ROOT, "web", "serve.py"), "--dir", web,
-            "--port", "0", "--quiet"], { stdio: ["ignore", "pipe", "inherit"] });
+            "--port", "0", "--quiet", "--tally", tally], { stdio: ["ignore", "pipe", "inherit"] });
         server.on("error", reject);
         server.stdout.once("data", (line) => resolve({ server, origin: String(line).trim().replace(/\/$/, "") }));
     });
@@ -67,33 +69,24 @@ async function measure(pid) {
     return cpuSeconds(pid) - before;
 }
 
-// Counts what the page fetches from now on; returns a function that tells
-// { requests, wire, body }: responses, bytes on the wire (headers and the
-// body as sent), bytes of the files they hold.
-async function countWire(page) {
-    const cdp = await page.createCDPSession();
-    await cdp.send("Network.enable");
-    const sizes = new Map();
-    const fetched = new Set(); // over HTTP: not the worker's blob: made in the page
-    cdp.on("Network.requestWillBeSent", (e) => {
-        if (e.request.url.startsWith("http"))
-            fetched.add(e.requestId);
-    });
-    cdp.on("Network.dataReceived", (e) => {
-        const s = sizes.get(e.requestId) || { wire: 0, body: 0 };
-        s.body += e.dataLength;
-        sizes.set(e.requestId, s);
-    });
-    cdp.on("Network.loadingFinished", (e) => {
-        const s = sizes.get(e.requestId) || { wire: 0, body: 0 };
-        s.wire = e.encodedDataLength;
-        sizes.set(e.requestId, s);
-    });
-    return () => {
-        const all = [...sizes].filter(([id]) => fetched.has(id)).map(([, s]) => s);
-        return { requests: all.length, wire: all.reduce((n, s) => n + s.wire, 0),
-                 body: all.reduce((n, s) => n + s.body, 0) };
-    };
+// The server's answers tallied since the line count from: { requests,
+// bytes, encodings: { name: [requests, bytes] } }.
+function tallied(tally, from = 0) {
+    const answers = fs.readFileSync(tally, "utf8").split("\n").filter(Boolean).map(JSON.parse).slice(from);
+    const encodings = {};
+    for (const a of answers) {
+        const name = a.status === 304 ? "not modified" : a.encoding || "identity";
+        const [n, bytes] = encodings[name] || [0, 0];
+        encodings[name] = [n + 1, bytes + a.bytes];
+    }
+    return { lines: answers.length + from, requests: answers.length,
+             bytes: answers.reduce((n, a) => n + a.bytes, 0), encodings };
+}
+
+function tell(what, sent) {
+    const parts = Object.entries(sent.encodings).map(([name, [n, bytes]]) => `${name} ${bytes} in ${n}`);
+    console.log(`${what}: ${sent.requests} requests, ${sent.bytes} bytes on the wire`
+        + (parts.length ? ` (${parts.join(", ")})` : "") + ".");
 }
 
 async function atPrompt(page, font) {
@@ -113,16 +106,25 @@ async function main() {
     const build = path.resolve(process.argv[2] || path.join(ROOT, "build"));
     const web = path.join(build, "web");
     const font = engineFont(path.join(web, "engine", "wdosbox.wasm"));
-    const { server, origin } = await serve(web);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "krt-idle-"));
-    const { browser, page, open } = await launch({ profile, origin });
+    const tally = path.join(profile, "tally.jsonl");
+    fs.writeFileSync(tally, "");
+    const { server, origin } = await serve(web, tally);
+    const { browser, page, open } = await launch({ profile: path.join(profile, "browser"), origin, serviceWorker: true });
     try {
-        const wire = await countWire(page);
         await page.goto(origin + "/", { waitUntil: "load" });
         await atPrompt(page, font);
-        const sent = wire();
-        console.log(`A first visit, up to the slot prompt: ${sent.requests} requests, ${sent.wire} bytes `
-            + `on the wire, ${sent.body} bytes of files.`);
+        const first = tallied(tally);
+        tell("A first visit, up to the slot prompt", first);
+        // The service worker keeps the rest of the page a moment after DOS runs.
+        const until = Date.now() + 60000;
+        while (await page.$eval("#status", (s) => s.dataset.offline) !== "kept" && Date.now() < until)
+            await new Promise((resolve) => setTimeout(resolve, 200));
+        const rest = tallied(tally, first.lines);
+        tell("Then, kept for a visit without a network", rest);
+        await page.goto(origin + "/", { waitUntil: "load" });
+        await atPrompt(page, font);
+        tell("A second visit, up to the slot prompt", tallied(tally, rest.lines));
         const other = await open();
         const pid = browser.process().pid;
         const rows = [];

@@ -12,13 +12,22 @@ BUILD/web then holds:
     engine/                       emulators.js, wdosbox.js, wdosbox.wasm, LICENSE.txt
     lib/                          fflate.js (the zip library's browser module), LICENSE-fflate.txt
     krtrun-VERSION.zip            the DOS archive
+    service_worker.js             the service worker, with the build's name and its files
+    FILE.br FILE.gz               each file but the zip precompressed, where that is smaller
+
+Compressing takes seconds (brotli at its best), so each result is kept in
+BUILD/web-encoded/ by the hash of what it compressed. Needs the brotli
+command (Debian's brotli); gzip is Python's own.
 """
 
 from __future__ import annotations
 
+import gzip
+import hashlib
 import json
 import pathlib
 import shutil
+import subprocess
 import sys
 
 WEB = pathlib.Path(__file__).resolve().parent
@@ -26,6 +35,8 @@ ROOT = WEB.parent
 ENGINE = ROOT / "node_modules" / "emulators"
 ENGINE_FILES = ("emulators.js", "wdosbox.js", "wdosbox.wasm")
 ZIP_LIBRARY = ROOT / "node_modules" / "fflate"
+# Compressing these would make them no smaller.
+COMPRESSED = {".zip", ".png", ".br", ".gz"}
 
 
 def version() -> str:
@@ -76,7 +87,48 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     for name, data in drive.items():
         (out / "drive" / name).write_bytes(data)
     (out / "drive.json").write_text(json.dumps({"files": list(drive)}, indent=1) + "\n")
+    write_worker(out)
+    for path in sorted(out.rglob("*")):
+        if path.is_file() and path.suffix.lower() not in COMPRESSED:
+            precompress(path, build / "web-encoded")
     return out
+
+
+def write_worker(out: pathlib.Path) -> None:
+    """The service worker, named for this build (a hash of every file it
+    may keep), so that a rebuilt page replaces what browsers hold."""
+    files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file())
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    worker = (WEB / "service_worker.js").read_text()
+    worker = worker.replace('"@BUILD@"', json.dumps(digest.hexdigest()[:16]))
+    worker = worker.replace('["@FILES@"]', json.dumps(files))
+    (out / "service_worker.js").write_text(worker)
+
+
+def precompress(path: pathlib.Path, cache: pathlib.Path) -> None:
+    """Writes path.br and path.gz beside path, each only if smaller."""
+    data = path.read_bytes()
+    key = hashlib.sha256(data).hexdigest()
+    cache.mkdir(parents=True, exist_ok=True)
+    for suffix, encode in ((".br", brotli), (".gz", lambda d: gzip.compress(d, compresslevel=9, mtime=0))):
+        kept = cache / (key + suffix)
+        if not kept.exists():
+            encoded = encode(data)
+            part = kept.with_name(kept.name + ".part")
+            part.write_bytes(encoded)
+            part.replace(kept)
+        if kept.stat().st_size < len(data):
+            shutil.copyfile(kept, path.with_name(path.name + suffix))
+
+
+def brotli(data: bytes) -> bytes:
+    try:
+        return subprocess.run(["brotli", "--quality=11", "--lgwin=24", "--stdout", "-"], input=data,
+                              capture_output=True, check=True).stdout
+    except FileNotFoundError:
+        sys.exit("web/assemble.py: no brotli command: run script/bootstrap (Debian's brotli)")
 
 
 def main(argv: list[str]) -> int:

@@ -7,9 +7,14 @@ page needs a server, but any static one will do.
 
 Prints the address on its first line once it listens. --port 0 (or a port
 already taken) takes any free port. --open also opens the page in the
-desktop's browser, when there is a desktop. Files go gzipped to a browser
-that accepts it (the engine is two thirds smaller so), but for those that
-are compressed already.
+desktop's browser, when there is a desktop. A file goes in the best
+encoding the browser accepts of those assemble.py made beside it (FILE.br,
+FILE.gz: the engine is 401 KB in brotli, 501 KB gzipped, 1.4 MB as it is),
+else gzipped here, but for those that are compressed already. Every answer
+carries an ETag and is to be checked again before reuse (a rebuilt page
+must not come from a cache), so a second visit is answered "not modified".
+--tally FILE appends a JSON line for each answer: its path, status,
+encoding and the bytes sent (headers and body), for the page's bench.
 """
 
 from __future__ import annotations
@@ -20,11 +25,13 @@ import functools
 import gzip
 import http.server
 import io
+import json
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
+import threading
 import urllib.parse
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -42,7 +49,9 @@ TYPES = {
 
 
 # Gzip would make these no smaller.
-COMPRESSED = {".zip", ".png", ".gz"}
+COMPRESSED = {".zip", ".png", ".gz", ".br"}
+# The encodings assemble.py makes beside a file, by the suffix it adds.
+PRECOMPRESSED = (("br", ".br"), ("gzip", ".gz"))
 
 
 @functools.lru_cache(maxsize=64)
@@ -52,9 +61,9 @@ def gzipped(path: str, mtime_ns: int, size: int) -> bytes:
         return gzip.compress(f.read(), compresslevel=9, mtime=0)
 
 
-def accepts_gzip(header: str | None) -> bool:
-    """Whether an Accept-Encoding header takes gzip at a quality above 0:
-    gzip's own quality where it is named, else that of * (any coding)."""
+def accepted(header: str | None) -> dict[str, float]:
+    """The qualities an Accept-Encoding header gives codings, by name in
+    lower case; "*" stands for any coding not named."""
     qualities = {}
     for item in (header or "").split(","):
         coding, _, params = item.strip().partition(";")
@@ -67,14 +76,59 @@ def accepts_gzip(header: str | None) -> bool:
                 except ValueError:
                     quality = 0.0
         qualities.setdefault(coding.strip().lower(), quality)
-    return qualities.get("gzip", qualities.get("*", 0.0)) > 0
+    return qualities
+
+
+def quality(qualities: dict[str, float], coding: str) -> float:
+    return qualities.get(coding, qualities.get("*", 0.0))
+
+
+def choose(path: str, header: str | None) -> tuple[str | None, str]:
+    """The encoding to send path in and the file that holds it: of the
+    precompressed files beside it, the one the browser rates highest (the
+    smaller of equals); else gzip made here, or the file as it is."""
+    qualities = accepted(header)
+    best = None
+    for coding, suffix in PRECOMPRESSED:
+        rated = quality(qualities, coding)
+        if rated > 0 and os.path.isfile(path + suffix):
+            size = os.path.getsize(path + suffix)
+            if best is None or (rated, -size) > best[0]:
+                best = ((rated, -size), coding, path + suffix)
+    if best is not None:
+        return best[1], best[2]
+    if pathlib.PurePath(path).suffix.lower() not in COMPRESSED and quality(qualities, "gzip") > 0:
+        return "gzip", ""
+    return None, path
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     quiet = False
+    tally = None
+    tally_lock = threading.Lock()
 
     def guess_type(self, path):
         return TYPES.get(pathlib.PurePath(path).suffix.lower(), "application/octet-stream")
+
+    def setup(self):
+        super().setup()
+        self.wfile = Counting(self.wfile)
+
+    def handle_one_request(self):
+        before = self.wfile.sent
+        self.encoding = None
+        self.requestline = ""
+        super().handle_one_request()
+        if self.tally is not None and self.requestline:
+            line = {"path": urllib.parse.urlsplit(getattr(self, "path", "")).path,
+                    "status": getattr(self, "answered", None), "encoding": self.encoding,
+                    "bytes": self.wfile.sent - before}
+            with self.tally_lock, open(self.tally, "a") as f:
+                f.write(json.dumps(line) + "\n")
+
+    def send_response(self, code, message=None):
+        self.answered = int(code)
+        super().send_response(code, message)
 
     def send_head(self):
         self.varies = False
@@ -86,32 +140,45 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return None
         if os.path.isdir(path) and urllib.parse.urlsplit(self.path).path.endswith("/"):
             path = os.path.join(path, "index.html")
-        # The answer depends on Accept-Encoding wherever it could be gzipped,
-        # and a cache between must know.
+        if not os.path.isfile(path):
+            return super().send_head()
+        # The answer depends on Accept-Encoding wherever it could be
+        # encoded, and a cache between must know.
         self.varies = pathlib.PurePath(path).suffix.lower() not in COMPRESSED
-        if self.varies and os.path.isfile(path) and accepts_gzip(self.headers.get("Accept-Encoding")):
-            return self.send_gzipped(path)
-        return super().send_head()
-
-    def send_gzipped(self, path: str):
-        stat = os.stat(path)
-        if self.not_modified(stat.st_mtime):
+        coding, source = choose(path, self.headers.get("Accept-Encoding")) if self.varies else (None, path)
+        stat = os.stat(source or path)
+        if not source and len(gzipped(path, stat.st_mtime_ns, stat.st_size)) >= stat.st_size:
+            coding, source = None, path
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}-{coding or "identity"}"'
+        if self.not_modified(tag, stat.st_mtime):
             self.send_response(http.HTTPStatus.NOT_MODIFIED)
+            self.send_header("ETag", tag)
             self.end_headers()
             return None
-        body = gzipped(path, stat.st_mtime_ns, stat.st_size)
+        if coding is not None and not source:
+            body = gzipped(path, stat.st_mtime_ns, stat.st_size)
+        else:
+            with open(source, "rb") as f:
+                body = f.read()
+        self.encoding = coding
         self.send_response(http.HTTPStatus.OK)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        if coding is not None:
+            self.send_header("Content-Encoding", coding)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
+        self.send_header("ETag", tag)
         self.end_headers()
         return io.BytesIO(body)
 
-    def not_modified(self, mtime: float) -> bool:
-        """Whether the request's If-Modified-Since is no older than mtime."""
+    def not_modified(self, tag: str, mtime: float) -> bool:
+        """Whether the request's If-None-Match names tag or, without one,
+        its If-Modified-Since is no older than mtime."""
+        match = self.headers.get("If-None-Match")
+        if match is not None:
+            return any(t.strip().removeprefix("W/") in (tag, "*") for t in match.split(","))
         since = self.headers.get("If-Modified-Since")
-        if since is None or "If-None-Match" in self.headers:
+        if since is None:
             return False
         try:
             when = email.utils.parsedate_to_datetime(since)
@@ -131,6 +198,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Counting(io.BufferedIOBase):
+    """A socket's writer that counts the bytes written through it."""
+
+    def __init__(self, raw):
+        self.raw = raw
+        self.sent = 0
+
+    def write(self, data):
+        self.sent += len(data)
+        return self.raw.write(data)
+
+    def flush(self):
+        return self.raw.flush()
+
+    def writable(self):
+        return True
+
+    def close(self):
+        self.raw.close()
+
+
 def open_browser(url: str) -> None:
     """Opens url in the desktop's browser, if there is a desktop to show it on."""
     opener = shutil.which("open") if sys.platform == "darwin" else shutil.which("xdg-open")
@@ -140,9 +228,10 @@ def open_browser(url: str) -> None:
                          stderr=subprocess.DEVNULL, start_new_session=True)
 
 
-def serve(folder: pathlib.Path, port: int, quiet: bool, open_page: bool) -> None:
+def serve(folder: pathlib.Path, port: int, quiet: bool, open_page: bool, tally: pathlib.Path | None = None) -> None:
     handler = functools.partial(Handler, directory=str(folder))
     Handler.quiet = quiet
+    Handler.tally = str(tally) if tally else None
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     except OSError:
@@ -166,11 +255,12 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--port", type=int, default=8086)
     parser.add_argument("--quiet", action="store_true", help="log no requests")
     parser.add_argument("--open", action="store_true", help="open the page in the desktop's browser")
+    parser.add_argument("--tally", type=pathlib.Path, help="append a JSON line for each answer to this file")
     args = parser.parse_args(argv)
     if not (args.dir / "index.html").exists():
         print(f"{args.dir} holds no page: run script/build first.", file=sys.stderr)
         return 1
-    serve(args.dir, args.port, args.quiet, args.open)
+    serve(args.dir, args.port, args.quiet, args.open, args.tally)
     return 0
 
 

@@ -22,10 +22,12 @@ function findChromium() {
 // from the same browser). answer(request) may respond to a request of the
 // page's own origin itself and return true; the rest are served as usual.
 // also: further URL prefixes that count as the page's own (a file:// page).
+// Without serviceWorker, the page's requests bypass its service worker, so
+// that answer sees them all (the worker is still registered).
 // Returns { browser, page, outside, dialogs, open }: open() makes another
 // tab of the same browser, guarded the same way. Dialogs are accepted and
 // their messages kept in dialogs, unless a tab's dismiss is set.
-async function launch({ profile, origin, answer = () => false, also = [] }) {
+async function launch({ profile, origin, answer = () => false, also = [], serviceWorker = false }) {
     const args = [
         "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -47,6 +49,8 @@ async function launch({ profile, origin, answer = () => false, also = [] }) {
     // The engine's worker starts from a blob: made by the page itself.
     const own = [origin + "/", "blob:" + origin + "/", "data:", ...also];
     async function guard(page) {
+        if (!serviceWorker)
+            await page.setBypassServiceWorker(true);
         await page.setRequestInterception(true);
         page.on("request", (request) => {
             const url = request.url();

@@ -17,6 +17,7 @@ import gzip
 import http.client
 import io
 import pathlib
+import subprocess
 import tempfile
 import unittest
 import zipfile
@@ -401,6 +402,16 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(self.found["outside"], [])
 
 
+def decode(body: bytes, coding: str | None) -> bytes:
+    if coding == "gzip":
+        return gzip.decompress(body)
+    if coding == "br":
+        # Debian's brotli command, which assembled the page.
+        return subprocess.run(["brotli", "--decompress", "--stdout", "-"], input=body, capture_output=True,
+                              check=True).stdout
+    return body
+
+
 def request(host: str, port: str, method: str, path: str, headers: dict | None = None) -> tuple[int, bytes, dict]:
     connection = http.client.HTTPConnection(host, int(port), timeout=10)
     try:
@@ -412,34 +423,45 @@ def request(host: str, port: str, method: str, path: str, headers: dict | None =
 
 
 class ServerTest(unittest.TestCase):
-    """web/serve.py: what lies outside its folder, and gzip."""
+    """web/serve.py: what lies outside its folder, and the encodings."""
 
-    def test_the_server_gzips_what_the_browser_takes(self):
+    def test_the_server_sends_the_best_encoding_the_browser_takes(self):
         web = visits_run.WEB
         archive = next(web.glob("krtrun-*.zip")).name
         with visits_run.Server() as origin:
             host, port = origin.removeprefix("http://").split(":")
-            # (path, Accept-Encoding, gzipped?, the file it is)
-            for path, accepts, zipped, file in (
-                    ("/engine/wdosbox.wasm", "gzip, deflate, br, zstd", True, "engine/wdosbox.wasm"),
-                    ("/", "gzip", True, "index.html"),
-                    ("/js/main.js", "deflate, gzip;q=0.5", True, "js/main.js"),
-                    ("/js/main.js", "gzip;q=0, br", False, "js/main.js"),
-                    # gzip named outweighs *, wherever each stands.
-                    ("/js/main.js", "*;q=0, gzip", True, "js/main.js"),
-                    ("/js/main.js", "gzip;q=0, *", False, "js/main.js"),
-                    ("/js/main.js", "br, *", True, "js/main.js"),
-                    ("/js/main.js", None, False, "js/main.js"),
-                    ("/" + archive, "gzip", False, archive)):
+            # (path, Accept-Encoding, the encoding sent, the file it is)
+            for path, accepts, coding, file in (
+                    ("/engine/wdosbox.wasm", "gzip, deflate, br, zstd", "br", "engine/wdosbox.wasm"),
+                    ("/engine/wdosbox.wasm", "gzip, deflate", "gzip", "engine/wdosbox.wasm"),
+                    ("/", "gzip", "gzip", "index.html"),
+                    ("/js/main.js", "deflate, gzip;q=0.5", "gzip", "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, br", "br", "js/main.js"),
+                    # The higher quality wins, then the smaller file.
+                    ("/js/main.js", "br;q=0.5, gzip", "gzip", "js/main.js"),
+                    ("/js/main.js", "br, gzip", "br", "js/main.js"),
+                    # A coding named outweighs *, wherever each stands.
+                    ("/js/main.js", "*;q=0, gzip", "gzip", "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, br;q=0, *", None, "js/main.js"),
+                    ("/js/main.js", "gzip;q=0, *", "br", "js/main.js"),
+                    ("/js/main.js", "zstd", None, "js/main.js"),
+                    ("/js/main.js", None, None, "js/main.js"),
+                    ("/" + archive, "gzip, br", None, archive)):
                 with self.subTest(path=path, accepts=accepts):
                     headers = {"Accept-Encoding": accepts} if accepts else {}
                     status, body, got = request(host, port, "GET", path, headers)
                     self.assertEqual(status, 200)
-                    self.assertEqual(got.get("content-encoding"), "gzip" if zipped else None)
+                    self.assertEqual(got.get("content-encoding"), coding)
                     self.assertEqual(int(got["content-length"]), len(body))
-                    self.assertEqual(gzip.decompress(body) if zipped else body, (web / file).read_bytes())
-                    # A cache between must keep the two answers apart; a zip has one.
+                    self.assertEqual(decode(body, coding), (web / file).read_bytes())
+                    # A cache between must keep the answers apart; a zip has one.
                     self.assertEqual(got.get("vary"), None if file.endswith(".zip") else "Accept-Encoding")
+                    # Asked again with its tag, it is not sent again; with
+                    # another encoding's tag, it is.
+                    again = request(host, port, "GET", path, {**headers, "If-None-Match": got["etag"]})
+                    self.assertEqual(again[:2], (304, b""))
+                    other = got["etag"].replace(f"-{coding or 'identity'}\"", '-other"')
+                    self.assertEqual(request(host, port, "GET", path, {**headers, "If-None-Match": other})[0], 200)
             status, body, got = request(host, port, "HEAD", "/engine/wdosbox.wasm", {"Accept-Encoding": "gzip"})
             self.assertEqual((status, body, got["content-encoding"]), (200, b"", "gzip"))
             self.assertLess(int(got["content-length"]), (web / "engine" / "wdosbox.wasm").stat().st_size // 2)

@@ -3,19 +3,22 @@
 //
 // The status line tells the visitor what happens; its data-state (waiting,
 // loading, running, saved, refused, crashed, failed), data-saves (games
-// stored since the page was opened) and data-engine (none, running, paused)
-// say the same to a program.
+// stored since the page was opened), data-engine (none, running, paused)
+// and data-storing (yes while what DOS wrote is being stored) say the same
+// to a program.
 
 import { attachKeyboard } from "./keyboard.js";
 import { startMachine } from "./machine.js";
 import { keptForGood } from "./kept_for_good.js";
 import { describe } from "./pilot_files.js";
-import { attachPilotButtons } from "./pilots.js";
+import { keepOffline } from "./offline.js";
+import { attachPilotButtonsOnUse } from "./pilots_on_use.js";
 import { makeScreen } from "./screen.js";
 import { attachScreenText } from "./screen_text.js";
 import { enterFullscreen, fitScreen } from "./screen_fit.js";
 import { attachSoftKeyboard } from "./soft_keyboard.js";
-import { forgetFiles, loadFiles, saveFiles } from "./store.js";
+import { storingStatus } from "./storing_status.js";
+import { forgetFiles, loadFiles, putFiles, saveFiles } from "./store.js";
 
 emulators.pathPrefix = new URL("engine/", document.baseURI).href;
 
@@ -67,6 +70,18 @@ async function fetchDrive() {
     const conf = await (await fetchOk("dosbox.conf")).text();
     return { conf, shipped };
 }
+
+// The engine's own files, fetched again by each start: a start that could
+// not have them (offline, say) must not stop the machine that runs. Read
+// whole, so that a cache on the way keeps them for the engine's fetch.
+async function engineAtHand() {
+    for (const name of ["wdosbox.js", "wdosbox.wasm"])
+        await (await fetchOk("engine/" + name)).arrayBuffer();
+}
+
+// What DOS wrote is stored at once; meanwhile the status line says so (and
+// the screen shows nothing newer: see machine.js).
+const whileStoring = storingStatus(status);
 
 const shippedNames = async () => new Set((await driveList()).map((path) => path.toUpperCase()));
 
@@ -153,6 +168,7 @@ const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted)
 // of them asked to, and brings the files of every load asked since the
 // last forget.
 let starts = 0;
+let forgets = 0;
 let forgetAsked = false;
 const loadAsked = new Map();
 // A zip's entries of a Mac's own, left out of the last load: told once it runs.
@@ -164,6 +180,7 @@ function start({ forget = false, load = [], left = [] } = {}) {
     if (load.length > 0)
         leftOut = left;
     if (forget) {
+        ++forgets;
         forgetAsked = true;
         loadAsked.clear();
     }
@@ -181,6 +198,23 @@ async function run(mine) {
     const current = () => mine === starts;
     await thisTabRuns;
     tell("loading", "Starting DOS\u2026");
+    // What replaces the machine is had first.
+    let drive;
+    try {
+        drive = await fetchDrive();
+        if (machine !== null)
+            await engineAtHand();
+    } catch (error) {
+        if (!current())
+            return;
+        forgetAsked = false;
+        loadAsked.clear();
+        if (machine !== null)
+            tell("running", `DOS could not be started again (${why(error)}): nothing was forgotten or loaded, and DOS goes on as it was.`);
+        else
+            tell("failed", `DOS could not be started: ${why(error)}. Press \u201cStart again\u201d to try again.`);
+        return;
+    }
     if (machine !== null) {
         const old = machine;
         machine = null;
@@ -213,7 +247,6 @@ async function run(mine) {
                 note = `This browser keeps nothing for this page (${why(error)}): your pilots last until you leave or start again.`;
             }
         }
-        const drive = await fetchDrive();
         // A kept file of a shipped name (changed by hand) would replace the program.
         const shippedSet = new Set(drive.shipped.map((f) => f.path.toUpperCase()));
         saved = saved.filter((f) => !shippedSet.has(f.path.toUpperCase()));
@@ -234,12 +267,30 @@ async function run(mine) {
         // is said of them is said first.
         const keeping = saved.map((f) => ({ path: f.path, data: f.data.slice() }));
         const what = { saved: describe(saved), loaded: describe(load) };
+        const forgetsBefore = forgets;
         const started = await startMachine({
             conf: drive.conf,
             shipped: drive.shipped,
             saved,
             screen,
             onScreen: screenText,
+            // Stored even for a machine being replaced, unless to forget.
+            onWrite: async (files) => {
+                if (forgets !== forgetsBefore)
+                    return;
+                const byName = new Map(kept.map((f) => [f.path, f]));
+                for (const f of files)
+                    byName.set(f.path, f);
+                kept = [...byName.values()];
+                if (!storable)
+                    return;
+                try {
+                    await whileStoring(() => putFiles(files));
+                } catch (error) {
+                    if (current())
+                        tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                }
+            },
             onSession: async (files) => {
                 if (!current())
                     return;
@@ -249,7 +300,7 @@ async function run(mine) {
                     return;
                 }
                 try {
-                    await saveFiles(files);
+                    await whileStoring(() => saveFiles(files));
                     const lasting = await keptForGood();
                     ++saves;
                     tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
@@ -314,7 +365,7 @@ fullscreen.addEventListener("click", () => {
     enterFullscreen(box, canvas).catch((error) => note(`This browser would not show DOS in fullscreen: ${why(error)}`));
 });
 
-attachPilotButtons({
+attachPilotButtonsOnUse({
     downloadButton: document.getElementById("download-pilots"),
     loadButton: document.getElementById("load-pilots"),
     chooser: document.getElementById("load-files"),
@@ -339,3 +390,4 @@ document.getElementById("forget").addEventListener("click", () => {
 start();
 canvas.focus();
 showFocus();
+keepOffline(status, () => machine !== null);

@@ -4,13 +4,11 @@
 // CRC-32 the zip keeps for each file, so that is done here: a damaged zip
 // must be refused, not loaded as slots.
 
+import { PAGE_WORKER as PageWorker } from "./machine.js";
 import { MOST_BYTES, MOST_LOAD_BYTES } from "./pilot_files.js";
 
 const fflate = () => import(new URL("../lib/fflate.js", import.meta.url).href);
 
-// The page's own Worker: the machine puts another in its place while the
-// engine starts, to know the engine's worker.
-const PageWorker = window.Worker;
 // Pilots unpack in milliseconds; a zip that takes this long is a bomb.
 const UNPACK_MS = 3000;
 const START_MS = 30000;

@@ -79,9 +79,10 @@ export const READER = `
 })();
 `;
 
-// The engine's worker script (url) with READER after it, as a script of its own.
-export function withReader(url) {
-    const source = `importScripts(${JSON.stringify(String(url))});\n${READER}`;
+// The engine's worker script (url) with READER after it and before (a
+// script's text) ahead of it, as a script of its own.
+export function withReader(url, before = "") {
+    const source = `${before}importScripts(${JSON.stringify(String(url))});\n${READER}`;
     return URL.createObjectURL(new Blob([source], { type: "application/javascript" }));
 }
 

@@ -1,6 +1,7 @@
 // The visitor's files from C: (save slots, KRT.CFG, KRT.SCO), kept in the
 // browser's IndexedDB between visits: one record per file, keyed by its path
-// on C:. Each save replaces the whole set, so a file gone from C: goes here too.
+// on C:. Each save replaces the whole set, so a file gone from C: goes here
+// too; a put adds or replaces files of the set.
 
 const DATABASE = "krtrun";
 const FILES = "files";
@@ -20,11 +21,11 @@ function open() {
 
 // Runs work(store) in one transaction; resolves with what work returned once
 // the transaction has been committed.
-async function within(mode, work) {
+async function within(mode, work, durability = "default") {
     const db = await open();
     try {
         return await new Promise((resolve, reject) => {
-            const transaction = db.transaction(FILES, mode);
+            const transaction = db.transaction(FILES, mode, { durability });
             const result = work(transaction.objectStore(FILES));
             transaction.oncomplete = () => resolve(result.value);
             transaction.onerror = () => reject(transaction.error);
@@ -71,7 +72,17 @@ export function saveFiles(files) {
         for (const f of files)
             store.put({ path: f.path, data: f.data.slice() });
         return { value: files.length };
-    });
+    }, "strict");
+}
+
+// Resolves once the files are stored, as a transaction made durable on
+// disk (a tab closed then keeps them).
+export function putFiles(files) {
+    return within("readwrite", (store) => {
+        for (const f of files)
+            store.put({ path: f.path, data: f.data.slice() });
+        return { value: files.length };
+    }, "strict");
 }
 
 export function forgetFiles() {
