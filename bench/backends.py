@@ -31,6 +31,7 @@ OUTPUT_REFUSED = "run with output its shell cannot open"  # > onto a read-only f
 BREAK_CHECKS = "Ctrl-C checks at every DOS call"  # BREAK ON acting on a Ctrl-C in the keyboard
 WRITE_PROTECT = "write-protected floppies"  # Scenario.disk or Scenario.image with protected=True
 CTRL_C_AT_CHILD_END = "a Ctrl-C at a program's end"  # BREAK ON, a Ctrl-C in the keyboard as a program ends
+SILENT_DEVICE = "device that does not answer"  # AUX, whose every write waits out a time-out
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -185,6 +186,8 @@ TABLE = {b.name: b for b in [
         fat_full_disk=False, dos_2_command="VER SET 2 11",
         lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
                WRITE_PROTECT: "its IMGMOUNT mounts no image write-protected"}),
+        # Its AUX is a dummy serial port: a write of any length fails after
+        # about a second, having written nothing.
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -197,7 +200,8 @@ TABLE = {b.name: b for b in [
         lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
                # Measured with IMGMOUNT -ro.
                WRITE_PROTECT: "an image mounted read-only refuses new files, but a write into a file "
-                              "is reported as done and kept nowhere"}),
+                              "is reported as done and kept nowhere",
+               SILENT_DEVICE: "measured: its engine crashes (RuntimeError: unreachable) at a write to AUX"}),
     Backend(
         name="freedos", title="FreeDOS (QEMU)", runner="freedos",
         config="",
@@ -227,6 +231,7 @@ TABLE = {b.name: b for b in [
             TEXT_43_ROWS: "QEMU's VGA BIOS has no 350-line text mode (INT 10h AX=1201h): the 8x8 font gives "
                           "50 rows",
             OUTPUT_REFUSED: "its shell does not start a program whose redirected output it cannot open",
+            SILENT_DEVICE: "QEMU's serial port behind AUX takes every byte at once",
             CTRL_C_AT_CHILD_END: "with BREAK ON, a Ctrl-C in the keyboard as a program ends may hang the "
                                  "machine: one left as a program that another started ends (the same "
                                  "program from the prompt ends as usual; KRTRUN built before its own INT 23h "
