@@ -87,6 +87,9 @@ class Backend:
     # Whether a write to a full FAT disk is reported as DOS reports it (a
     # short count, or a failure for a new file without a cluster).
     fat_full_disk: bool
+    # Whether a write that does not fit on a full FAT disk writes what fits
+    # (and reports that count), rather than nothing.
+    full_disk_writes_what_fits: bool = True
     # How the batch writes a command's exit status into a file: None by a
     # ladder of IF ERRORLEVEL lines (exact below 21, bounded above), or a
     # line of this DOS's shell that writes the number itself ({file}).
@@ -97,8 +100,9 @@ class Backend:
     longest_tail: int = 126
     cuts_long_tails: bool = True
     # The longest line its shell reads from a batch file, None for no limit
-    # met; a longer one ends the batch.
+    # met; a longer one ends the batch, or is cut to it.
     longest_batch_line: int | None = None
+    cuts_long_batch_lines: bool = False
     # Whether blanks in a file name stay in the 8.3 name DOS stores (ANNA
     # SMITH gives ANNA SMI), rather than being dropped.
     blanks_kept: bool = False
@@ -113,6 +117,11 @@ class Backend:
     # The end of the question its shell asks when Ctrl-C ended a program of
     # a batch (the runner answers No, so that the batch goes on), or None.
     break_question: str | None = None
+    # The end of DOS's critical-error question where it offers Ignore, and
+    # the end that every one of its questions offering Fail shares, as the
+    # screen shows them (None where no question is shown).
+    critical_question: str | None = None
+    critical_fail: str | None = None
     # What this DOS cannot do (one of the names above), and why.
     lacks: dict[str, str] = dataclasses.field(default_factory=dict)
     # Where drive A: is the boot floppy: the text the batch shows at its
@@ -122,6 +131,10 @@ class Backend:
     # The batch line that makes DOS report version 2.11 to the programs run
     # after it, or None where this DOS cannot.
     dos_2_command: str | None = None
+    # Whether EXEC records a program's path behind its environment as the
+    # caller gave it (krt.exe, C:..\krt.exe), rather than as the full path
+    # in capitals.
+    exec_path_as_given: bool = False
 
     def missing(self, *needs: str) -> str | None:
         """Why this backend cannot run a test that needs these, or None."""
@@ -216,6 +229,8 @@ TABLE = {b.name: b for b in [
         fat_c=True, blanks_kept=True, bulk_share=8,
         # "Terminate batch file 'C:\\T.BAT' (Yes/No/All) ?"
         break_question="(Yes/No/All) ?",
+        critical_question="(A)bort, (I)gnore, (R)etry, (F)ail?",
+        critical_fail="(A)bort, (I)gnore, (R)etry, (F)ail?",
         lacks={
             HOST_MOUNT: "a real kernel mounts no host folders, and C: is a disk image",
             READONLY_DIRS: "DOS ignores the read-only attribute of a directory, and the disk image "
@@ -242,6 +257,37 @@ TABLE = {b.name: b for b in [
         # Its shell knows %ERRORLEVEL%: one line instead of a ladder, whose
         # GOTOs it would read the batch file again for.
         status_echo="ECHO %ERRORLEVEL% > {file}"),
+    Backend(
+        name="msdos4", title="MS-DOS 4.00 (QEMU)", runner="msdos4",
+        config="",
+        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=40,
+        host_names={},
+        fat_full_disk=True, full_disk_writes_what_fits=False,
+        # Measured on its COMMAND.COM: a batch line is cut after 127
+        # characters, redirections included, without a word; what is left
+        # of the line is the tail, so KRTRUN gets 121 characters at most.
+        longest_tail=121, cuts_long_tails=True, longest_batch_line=127, cuts_long_batch_lines=True,
+        fat_c=True, blanks_kept=True, bulk_share=8,
+        # "Terminate batch job (Y/N)?"
+        break_question="(Y/N)?",
+        # "Abort, Retry, Ignore, Fail?", or without Ignore where DOS does
+        # not allow it.
+        critical_question="Abort, Retry, Ignore, Fail?", critical_fail="Fail?",
+        lacks={
+            HOST_MOUNT: "a real kernel mounts no host folders, and C: is a disk image",
+            READONLY_DIRS: "DOS ignores the read-only attribute of a directory, and the disk image "
+                           "has no other way to make one unwritable",
+            RAW_CONSOLE: "DOS edits a line typed at the console with its own keys and hands over the "
+                         "finished line alone",
+            GRAPHICS_AT_PROMPT: "after a program leaves mode 13h its shell never reaches the batch's next line",
+            RENAME_CURRENT_DIR: "the kernel refuses to rename or remove a directory that is the current "
+                                "directory of a drive",
+            TEXT_43_ROWS: "QEMU's VGA BIOS has no 350-line text mode (INT 10h AX=1201h): the 8x8 font gives "
+                          "50 rows",
+            OUTPUT_REFUSED: "its shell does not start a program whose redirected output it cannot open",
+        },
+        boot_swap="Bench: drive A: takes the scenario's disk; press a key",
+        exec_path_as_given=True),
 ]}
 
 

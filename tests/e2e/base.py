@@ -12,15 +12,16 @@ from bench import Result, Scenario, backends
 class DosTestCase(unittest.TestCase):
     maxDiff = None
 
-    def on_each_backend(self, build, check, needs: tuple[str, ...] = ()) -> None:
+    def on_each_backend(self, build, check, needs: tuple[str, ...] = (), with_dos: bool = False) -> None:
         """Builds a scenario, runs it on every backend and checks the result.
-        build() returns a fresh Scenario; check(result) asserts on it. A
+        build() returns a fresh Scenario (build(dos) with_dos, for the
+        backend's entry in the table); check(result) asserts on it. A
         backend that lacks one of needs (see backends.Backend.lacks) is
         skipped, with the reason."""
         for backend in bench.backend_names():
             with self.subTest(backend=backend):
                 self.skip_lacking(backend, needs)
-                result = bench.run(build(), backend)
+                result = bench.run(build(backends.get(backend)) if with_dos else build(), backend)
                 check(result)
 
     def on_each_case(self, cases, build, check, workers: int = 1, label=lambda case: case[0],

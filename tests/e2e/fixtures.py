@@ -79,10 +79,12 @@ def typed_run_files(r) -> dict[str, bytes]:
 
 
 def chain(text: str) -> tuple[str, list[tuple[str, str, int, str]]]:
-    """MCBCHECK's verdict and its blocks (segment, signature, size, name)."""
+    """MCBCHECK's verdict and its blocks (segment, signature, size, name,
+    in capitals: a DOS may name a block after the program's name as its
+    caller spelt it)."""
     lines = text.strip().split("\r\n")
     blocks = []
     for line in lines[:-1]:
         seg, sig, _owner, size, *name = line.split(" ", 4)
-        blocks.append((seg, sig, int(size, 16), name[0] if name else ""))
+        blocks.append((seg, sig, int(size, 16), name[0].upper() if name else ""))
     return lines[-1], blocks

@@ -166,13 +166,15 @@ class Media:
     write, every write (a CD-ROM, where DOSBox opens files for writing but
     writes nothing); cluster, a full disk of clusters of this many bytes:
     a file grows only within the clusters it had at the start, a new one
-    not at all, and a write moves what fits (0: room enough)."""
+    not at all, and a write moves what fits (0: room enough), or nothing
+    where the write does not fit (whole_writes)."""
 
     refuse: frozenset = frozenset()
     create: frozenset = frozenset()
     delete: frozenset = frozenset()
     write: frozenset = frozenset()
     cluster: int = 0
+    whole_writes: bool = False
 
 
 class _Run:
@@ -222,7 +224,8 @@ class _Run:
         if kind == "short":
             data = data[:len(data) // 2]
         if self.room is not None:
-            data = data[:max(0, self.room.get(key, 0) - self.pos[key])]
+            fits = max(0, self.room.get(key, 0) - self.pos[key])
+            data = b"" if self.media.whole_writes and len(data) > fits else data[:fits]
         self.files[key] = overwrite(self.files[key], self.pos[key], data)
         self.pos[key] += len(data)
         return len(data)

@@ -69,7 +69,8 @@ class ManyCtrlCsAfterTheGame(DosTestCase):
                 if keys == "y":
                     behind_y[state] = behind
                 elif kept and state in behind_y:
-                    self.assertIn(behind.replace("^C", "").rstrip("\r\n"),
+                    # DOS's echo of a Ctrl-C, with the line end some DOSes give it.
+                    self.assertIn(behind.replace("^C\r\n", "").replace("^C", "").rstrip("\r\n"),
                                   ("", behind_y[state].rstrip("\r\n")), "the output behind the yes")
 
         cases = [(c, state) for c in CASES for state in ("OFF", "ON")]

@@ -75,7 +75,8 @@ class FullDisk(RobustCase):
         for files, typed, words, b, case in plan:
             with self.subTest(case.what):
                 start = model_files({**files, "KRTRUN.EXE": b.program("KRTRUN.EXE")})
-                exp = model.shell(start, typed, model.standin_game(words), media=model.Media(cluster=CLUSTER),
+                media = model.Media(cluster=CLUSTER, whole_writes=not backends.only().full_disk_writes_what_fits)
+                exp = model.shell(start, typed, model.standin_game(words), media=media,
                                   slot_key=lambda t: t.decode())
                 self.assertShell(case, exp)
                 self.assertEqual(b.contents.files[fat.FILLER], b.disk.filler(), case.what)
@@ -84,7 +85,9 @@ class FullDisk(RobustCase):
         self.assertEqual(case.status, 3)
         self.assertTrue(case.text().endswith("\r\n" + SCORE_WRITE), case.text()[-120:])
         self.assertTrue(case.screen.find_row("New Top Score!!") >= 0)
-        self.assertEqual(len(case.files["KRT.SCO"]), CLUSTER)
+        # The list's write-back filled its cluster, or moved nothing.
+        kept = CLUSTER if backends.only().full_disk_writes_what_fits else len(files["KRT.SCO"])
+        self.assertEqual(len(case.files["KRT.SCO"]), kept)
         print(f"\nfull floppy: {len(plan)} runs in {seconds:.1f} s; status {tally(p[-1] for p in plan)}")
 
 
@@ -275,7 +278,7 @@ class FailingDisk(DosTestCase):
     ]
 
     def test_failures_come_back_to_the_step_that_met_them(self):
-        def build():
+        def build(dos):
             disk = fat.Disk()
             s = Scenario(programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SPY21.EXE", "VECTORS.EXE"))
             exe = s.program_files()
@@ -300,7 +303,8 @@ class FailingDisk(DosTestCase):
                 s.line("C:")
             # Where the prompt's handler asks, as a real DOS's shell does, the
             # player ignores the error, as DOSBox's own handler does unasked.
-            s.on_screen("(A)bort, (I)gnore, (R)etry, (F)ail?", keys="i", repeat=True)
+            if dos.critical_question:
+                s.on_screen(dos.critical_question, keys="i", repeat=True)
             disk.file("TOP\\KRTTOP.EXE", exe["KRTTOP.EXE"]).file("TOP\\KRT.SCO", self.LIST)
             s.line("SPY21 fail A: write")
             s.run("A:\\TOP\\KRTTOP > C:\\TOP.TXT", "krttop")
@@ -334,7 +338,7 @@ class FailingDisk(DosTestCase):
             self.assertEqual(r.status["krttop"], 0)
             self.assertIn("Ace", r.text("TOP.TXT"))
 
-        self.on_each_backend(build, check)
+        self.on_each_backend(build, check, with_dos=True)
 
 
 class WriteProtectedFloppy(DosTestCase):
@@ -365,7 +369,7 @@ class WriteProtectedFloppy(DosTestCase):
     ]
 
     def test_the_step_that_writes_fails(self):
-        def build():
+        def build(dos):
             s = Scenario(timeout=60, programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE"))
             exe = s.program_files()
             disk = fat.Disk()
@@ -392,7 +396,8 @@ class WriteProtectedFloppy(DosTestCase):
             s.run("A:\\TOP\\KRTTOP > C:\\TOP.TXT", "krttop")
             s.line("C:")
             # Where DOS's own handler asks (the game's writes), the player fails the call.
-            s.on_screen("(A)bort, (I)gnore, (R)etry, (F)ail?", keys="f", repeat=True)
+            if dos.critical_fail:
+                s.on_screen(dos.critical_fail, keys="f", repeat=True)
             return s.disk("A", disk, protected=True)
 
         def check(r):
@@ -408,7 +413,7 @@ class WriteProtectedFloppy(DosTestCase):
             self.assertEqual(r.status["krttop"], 0)
             self.assertIn(" 1. Ace ", r.text("TOP.TXT"))
 
-        self.on_each_backend(build, check, needs=(backends.WRITE_PROTECT,))
+        self.on_each_backend(build, check, needs=(backends.WRITE_PROTECT,), with_dos=True)
 
 
 if __name__ == "__main__":

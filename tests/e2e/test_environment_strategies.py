@@ -37,13 +37,14 @@ CASES = [
 
 def blocks(r, name):
     """MCBCHECK's verdict and the blocks in use: (segment, size, owner,
-    name); a free block keeps the name of its last owner."""
+    name, in capitals as in fixtures.chain); a free block keeps the name
+    of its last owner."""
     lines = r.text(name).strip().split("\r\n")
     used = []
     for line in lines[:-1]:
         seg, _sig, owner, size, *rest = line.split(" ", 4)
         if owner != "0000":
-            used.append((seg, int(size, 16), owner, rest[0] if rest else ""))
+            used.append((seg, int(size, 16), owner, rest[0].upper() if rest else ""))
     return lines[-1], used
 
 

@@ -18,6 +18,11 @@ from .fixtures import entry
 from .robust_batch import Batch, RobustCase, tally
 
 WORD = string.ascii_letters + string.digits + "-_.,:;!#$&()+="
+# The stand-in game under a name of KRTRUN's length, and the redirections
+# of a run in bulk (robust_batch), which a batch line's length counts and
+# the tail does not (the blanks before them stay in it).
+GAME = "KRTGAM"
+REDIRECTIONS = "< C:\\I\\0000.TXT" "> C:\\O\\0000.TXT"
 
 
 def plain_body(rng: random.Random, length: int) -> str:
@@ -53,9 +58,12 @@ class CommandTails(RobustCase):
         for k, body in enumerate(bodies):
             # Log names of one length, so that both tails are as long.
             d, s = len(b.cases), len(b.cases) + 1
-            # Redirected alike too: DOS counts them in the line it cuts.
-            direct = b.add(f"direct {k}", f"KRT.EXE log=C:\\L\\{d:04d}.LOG {body}", stdin=b"",
-                           log=False, redirect_first=True, programs=(), folder=f"T{k}")
+            # Redirected alike too: DOS counts them in the line it cuts. The
+            # game under a name as long as KRTRUN's, for a shell that cuts
+            # the line rather than the tail.
+            direct = b.add(f"direct {k}", f"{GAME} log=C:\\L\\{d:04d}.LOG {body}", stdin=b"",
+                           log=False, redirect_first=True, programs=(), folder=f"T{k}",
+                           files={f"{GAME}.EXE": b.program("KRT.EXE")})
             shell = b.add(f"shell {k}: {body!r}", f"KRTRUN log=C:\\L\\{s:04d}.LOG {body}", stdin=b"\r\n",
                           log=False, redirect_first=True, folder=f"T{k}")
             pairs.append((direct, shell, f"\\{d:04d}.LOG", f"\\{s:04d}.LOG"))
@@ -74,9 +82,13 @@ class CommandTails(RobustCase):
                 own = tail_of(direct).replace(d_log, s_log, 1)
                 lengths.add(len(own))
                 self.assertEqual(tail_of(shell), model.build_tail(model.split_arguments(own)))
-        # DOS hands over at most 126 characters (its shell perhaps fewer):
-        # the shell's own tail reached that.
-        self.assertEqual(max(lengths), dos.longest_tail)
+        # DOS hands over at most 126 characters (its shell perhaps fewer, or
+        # what its cut of the batch line leaves): the shell's own tail
+        # reached that.
+        longest = dos.longest_tail
+        if dos.cuts_long_batch_lines:
+            longest = min(longest, dos.longest_batch_line - len(GAME) - len(REDIRECTIONS))
+        self.assertEqual(max(lengths), longest)
         if refused:
             self.left_out(f"{refused} tails longer than {dos.longest_tail} characters",
                           f"{dos.title}'s shell runs no line with a longer tail")
@@ -167,7 +179,10 @@ class ProgramPaths(RobustCase):
                 plan.append((exe, path, directory, base, missing, read))
             else:
                 path, directory, base, sco = place(f"P{k}")
-                run = b.add(f"{path}: ranking", f"{path} score=100 name=P log=C:\\L\\{len(b.cases):04d}.LOG",
+                # No more words than needed: with its redirections, the line
+                # of the longest path is 121 characters, and a shell may cut
+                # a batch line after 127.
+                run = b.add(f"{path}: ranking", f"{path} score=100",
                             {path[3:].split("\\", 1)[1]: binary}, stdin=b"\r\n", programs=(), log=False,
                             folder=f"P{k}")
                 plan.append((exe, path, directory, base, run, sco))
