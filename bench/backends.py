@@ -285,6 +285,7 @@ TABLE = {b.name: b for b in [
             TEXT_43_ROWS: "QEMU's VGA BIOS has no 350-line text mode (INT 10h AX=1201h): the 8x8 font gives "
                           "50 rows",
             OUTPUT_REFUSED: "its shell does not start a program whose redirected output it cannot open",
+            SILENT_DEVICE: "QEMU's serial port behind AUX takes every byte at once",
         },
         boot_swap="Bench: drive A: takes the scenario's disk; press a key",
         exec_path_as_given=True),
