@@ -32,6 +32,7 @@ BREAK_CHECKS = "Ctrl-C checks at every DOS call"  # BREAK ON acting on a Ctrl-C 
 WRITE_PROTECT = "write-protected floppies"  # Scenario.disk or Scenario.image with protected=True
 CTRL_C_AT_CHILD_END = "a Ctrl-C at a program's end"  # BREAK ON, a Ctrl-C in the keyboard as a program ends
 CTRL_P_IN_LINE = "Ctrl-P as a key of a line"  # Ctrl-P typed at the console into a line DOS reads
+SILENT_DEVICE = "device that does not answer"  # AUX, whose every write waits out a time-out
 
 # The machine every DOS emulates: a VGA PC with 16 MiB, as fast as the host
 # allows, without sound. Each entry adds its own sections; the runner adds
@@ -205,6 +206,8 @@ TABLE = {b.name: b for b in [
         fat_full_disk=False, dos_2_command="VER SET 2 11",
         lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
                WRITE_PROTECT: "its IMGMOUNT mounts no image write-protected"}),
+        # Its AUX is a dummy serial port: a write of any length fails after
+        # about a second, having written nothing.
     Backend(
         name="dosboxx", title="DOSBox-X", runner="dosboxx",
         # A parallel port: without one this DOS has no PRN or LPT1 device,
@@ -217,7 +220,8 @@ TABLE = {b.name: b for b in [
         lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
                # Measured with IMGMOUNT -ro.
                WRITE_PROTECT: "an image mounted read-only refuses new files, but a write into a file "
-                              "is reported as done and kept nowhere"}),
+                              "is reported as done and kept nowhere",
+               SILENT_DEVICE: "measured: its engine crashes (RuntimeError: unreachable) at a write to AUX"}),
     Backend(
         name="freedos", title="FreeDOS (QEMU)", runner="freedos",
         config="",
@@ -249,6 +253,7 @@ TABLE = {b.name: b for b in [
             TEXT_43_ROWS: "QEMU's VGA BIOS has no 350-line text mode (INT 10h AX=1201h): the 8x8 font gives "
                           "50 rows",
             OUTPUT_REFUSED: "its shell does not start a program whose redirected output it cannot open",
+            SILENT_DEVICE: "QEMU's serial port behind AUX takes every byte at once",
             CTRL_C_AT_CHILD_END: "with BREAK ON, a Ctrl-C in the keyboard as a program ends may hang the "
                                  "machine: one left as a program that another started ends (the same "
                                  "program from the prompt ends as usual; KRTRUN built before its own INT 23h "
@@ -294,6 +299,7 @@ TABLE = {b.name: b for b in [
             CTRL_C_AT_CHILD_END: "with BREAK ON, a Ctrl-C left in the keyboard as a program that another "
                                  "started ends brings its shell's 'Terminate batch job (Y/N)?', and after N the "
                                  "machine hangs (the same program from the prompt ends as usual)",
+            SILENT_DEVICE: "QEMU's serial port behind AUX takes every byte at once",
         },
         boot_swap="Bench: drive A: takes the scenario's disk; press a key",
         exec_path_as_given=True),

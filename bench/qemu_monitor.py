@@ -25,8 +25,8 @@ _SHIFTED = dict(zip('!@#$%^&*()_+{}:"~|<>?', "1234567890-=[];'`\\,./"))
 
 def key_names(text: str) -> list[str]:
     """sendkey names for text typed on the keyboard: ~ is Enter, ^X a
-    control key (^[ Esc), as the bench's KEYS helper reads them; \\x the
-    character x itself."""
+    control key (^[ Esc), as the bench's KEYS helper reads them, and ^!
+    Ctrl-Break, which no key stuffer can type; \\x the character x itself."""
     names = []
     i = 0
     while i < len(text):
@@ -35,7 +35,7 @@ def key_names(text: str) -> list[str]:
             names.append("ret")
         elif c == "^" and i + 1 < len(text):
             i += 1
-            names.append("esc" if text[i] == "[" else f"ctrl-{text[i].lower()}")
+            names.append({"[": "esc", "!": "ctrl-pause"}.get(text[i], f"ctrl-{text[i].lower()}"))
         else:
             if c == "\\" and i + 1 < len(text):
                 i += 1

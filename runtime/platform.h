@@ -13,6 +13,9 @@ extern "C" {
 // [DOS: dos/file.S; host: host/file.cpp]
 bool handle_is_device(int16_t handle);
 // One key from the keyboard without echo or Ctrl-C check (INT 21h AH=07h).
+// A function or cursor key gives 0, its scan code read too, or the next
+// program would take it for a key; Ctrl-Break (0 and a scan code of 0)
+// gives 3, as Ctrl-C does.
 // [DOS: dos/system.S; host: host/system.cpp]
 uint8_t key_from_console();
 

@@ -52,6 +52,10 @@ int16_t file_write(int16_t handle, const void* buf, uint16_t n);
 // Moves to offset 0: 0, or -1 on failure.
 // [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_rewind(int16_t handle);
+// The file's length in bytes, the handle left at its end; -1 on failure.
+// Start-up code.
+// [DOS: dos/file.cpp; host: host/file.cpp]
+int32_t file_size(int16_t handle);
 // Closes the handle: 0, or -1 on failure.
 // [DOS: dos/file.S; host: host/file.cpp]
 int16_t file_close(int16_t handle);
@@ -90,7 +94,13 @@ uint8_t disk_missing();
 // ---- Standard output: text mode, "\n" goes out as CR LF --------------------
 // Unbuffered on a character device; 512-byte buffer when redirected, written
 // out when full, by out_flush, before run_prepared and by exit_program.
+// Once a write fails or moves fewer bytes, the rest of the run's output is
+// dropped: a device that does not answer costs its time-out once.
 
+// Puts one character into the buffer without writing it out, even at a
+// console: the next out_flush, or out_char, out_str or out_printf, does.
+// [host: stdout.cpp; DOS by hand: dos/stdout.S]
+void out_put(char c);
 // Writes one character.
 // [host: stdout.cpp; DOS by hand: dos/stdout.S]
 void out_char(char c);
@@ -100,7 +110,7 @@ void out_str(const char* s);
 // Writes formatted text (see format).
 // [host: stdout.cpp; DOS: dos/stdout.cpp, into dos/stdout.S]
 void out_printf(const char* fmt, ...);
-// Writes out what is buffered; write failures are ignored.
+// Writes out what is buffered; a failed write drops the rest (above).
 // [host: stdout.cpp; DOS by hand: dos/stdout.S]
 void out_flush();
 
@@ -114,8 +124,8 @@ void out_flush();
 // [portable: stdin.cpp]
 int16_t in_line(char* buf, uint16_t size);
 // Reads one key without echo and without Ctrl-C check (an extended key gives
-// 0, its second code read and dropped): 0 to 255, or -1 when redirected input
-// ended.
+// 0, its second code read and dropped; Ctrl-Break at the console gives 3, as
+// Ctrl-C): 0 to 255, or -1 when redirected input ended.
 // [portable: stdin.cpp]
 int16_t in_key();
 

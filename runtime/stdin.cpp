@@ -84,14 +84,8 @@ done:
 int16_t in_key()
 {
     out_flush();
-    if (handle_is_device(stdin_handle)) {
-        // A function or cursor key comes as 0 and then its scan code: the
-        // scan code is read too, or the next program would take it for a key.
-        const uint8_t c = key_from_console();
-        if (c == 0)
-            key_from_console();
-        return c;
-    }
+    if (handle_is_device(stdin_handle))
+        return key_from_console();
     // Redirected: the same raw byte the console service would give, but the
     // end of the file is seen instead of read as garbage.
     uint8_t c;

@@ -17,19 +17,12 @@ char one_byte;
 char* space = buffer;
 uint16_t room = buffer_size;
 uint16_t used;
+// Set by a write that failed or fell short: nothing more is written.
+bool dropped;
 
 // Console or file, asked of DOS once, at the first write.
 enum class target : uint8_t { unknown, file, console };
 target kind;
-
-void put(char c)
-{
-    if (c == '\n')
-        put('\r');
-    space[used++] = c;
-    if (used == room)
-        out_flush();
-}
 
 // A console gets every call's text at once, so a prompt stands on the
 // screen before input is read and keeps its place among direct writes.
@@ -43,6 +36,15 @@ void done()
 
 } // namespace
 
+void out_put(char c)
+{
+    if (c == '\n')
+        out_put('\r');
+    space[used++] = c;
+    if (used == room)
+        out_flush();
+}
+
 void out_buffer_lost()
 {
     space = &one_byte;
@@ -54,26 +56,27 @@ void out_reset()
     space = buffer;
     room = buffer_size;
     used = 0;
+    dropped = false;
     kind = target::unknown;
 }
 
 void out_flush()
 {
-    if (used != 0)
-        file_write(stdout_handle, space, used);
+    if (used != 0 && !dropped && file_write(stdout_handle, space, used) != static_cast<int16_t>(used))
+        dropped = true;
     used = 0;
 }
 
 void out_char(char c)
 {
-    put(c);
+    out_put(c);
     done();
 }
 
 void out_str(const char* s)
 {
     while (*s != '\0')
-        put(*s++);
+        out_put(*s++);
     done();
 }
 
@@ -81,7 +84,7 @@ void out_printf(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    format(put, fmt, args);
+    format(out_put, fmt, args);
     va_end(args);
     done();
 }

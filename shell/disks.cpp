@@ -67,6 +67,9 @@ void disks_back()
         const int16_t key = in_key();
         if (key < 0 || key == esc || key == ctrl_c) {
             changed_text[changed_letter] = letter;
+            // DOS (FreeDOS) may still act on a Ctrl-Break read as a key at
+            // the message's write: the run ends with its own status.
+            ctrl_c_hold();
             error(disk_changed);
         }
         out_str("\n");

@@ -59,6 +59,6 @@ void error(failure err)
         end = line_end;
         break;
     }
-    format_to(out_char, "\n\n%s: %s%s%t%s", filename, head, verb, object, end);
+    format_to(out_put, "\n\n%s: %s%s%t%s", filename, head, verb, object, end);
     exit_program(static_cast<int16_t>(err & 0xFF));
 }

@@ -35,9 +35,16 @@ STARTUP_CODE int16_t get_savefile()
 
     const int16_t slot = open_or_fail(cfg_file, slot_open);
     const int16_t got = file_read(slot, cfg, cfg_size);
-    // A slot that exists but cannot be read is kept: deleting it would lose it.
+    // A slot that exists but cannot be read is kept: deleting it would lose
+    // it. So is one that holds a whole record and read short (a flaky
+    // floppy), or whose length DOS cannot tell; only a shorter one is new.
     if (got < 0)
         error(slot_move);
+    if (got != cfg_size) {
+        const int32_t size = file_size(slot);
+        if (size < 0 || size >= cfg_size)
+            error(slot_move);
+    }
     file_close(slot);
     if (got == cfg_size) {
         const int16_t rec = open_or_fail(game_record, cfg_open);

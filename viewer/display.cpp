@@ -13,6 +13,6 @@ void show_topten()
     out_str("\n\t\tKRTRUN Top Ten - kept by the KRTRUN project\n\n");
     out_str("    Name                           Country       Level       Score\n\n");
     for (int16_t i = 1; i <= num_scores; ++i)
-        print_score_row(out_char, i, score[i], "\n");
+        print_score_row(out_put, i, score[i], "\n");
     out_str("\n");
 }

@@ -104,6 +104,7 @@ check_dos_version:
     int     $0x21
     cmp     $3, %al
     jb      1f
+    calll   standard_handles_open
     jmp     start_program
 1:  mov     $dos_message, %di
     jmp     cannot_run

@@ -26,6 +26,15 @@ STARTUP_CODE int16_t file_delete(const char* path)
     return carry ? -1 : 0;
 }
 
+STARTUP_CODE int32_t file_size(int16_t handle)
+{
+    // AX=4202h: to CX:DX from the end; DX:AX the new offset, the length.
+    bool carry;
+    uint16_t high;
+    const uint16_t low = int21(0x4202, static_cast<uint16_t>(handle), 0, 0, carry, &high);
+    return carry ? -1 : static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | low);
+}
+
 STARTUP_CODE bool file_canonical(const char* path, char* out)
 {
     // AH=60h: DS:SI the name, ES:DI a 128-byte buffer (ES is DS here).

@@ -1,9 +1,27 @@
-// From the start-up code to main: memory, arguments, exit status.
+// From the start-up code to main: standard handles, memory, arguments,
+// exit status.
 #include "../cmdline.h"
 #include "../rt.h"
 #include "dos.h"
 
 int main(int argc, char** argv);
+
+STARTUP_DATA static const char nul_device[] = "NUL";
+
+// A standard handle the parent left closed would be the number DOS gives
+// the next file we open, and what we print would land in that file: each
+// closed one is opened on NUL. DOS gives the lowest free number, so in
+// order each open takes the handle just found closed. Called by crt0.S.
+extern "C" STARTUP_CODE void standard_handles_open()
+{
+    for (uint16_t handle = 0; handle < 3; ++handle) {
+        bool closed;
+        // AX=4400h fails (error 6) on a handle that is not open.
+        int21(0x4400, handle, 0, 0, closed);
+        if (closed)
+            int21(0x3D02, 0, 0, near(nul_device), closed);
+    }
+}
 
 namespace {
 

@@ -3,12 +3,14 @@
 // check: text mode ("\n" goes out as CR LF), a 512-byte buffer above the
 // stack that goes back to DOS while the game runs, written out when full,
 // and at every call when standard output is the console (asked of DOS once);
-// a byte at a time from our own data once the buffer's memory is lost. The
-// convention is runtime/dos/abi.h's; stdout.cpp formats into it.
+// a byte at a time from our own data once the buffer's memory is lost; once
+// a write fails or falls short, the rest is dropped. The convention is
+// runtime/dos/abi.h's; stdout.cpp formats into it.
 #include "abi.h"
 
 // The pending bytes lie from stdout_space to stdout_next; stdout_limit is
 // where the space ends. stdout_kind: 0 not asked yet, 1 a file, 2 the console.
+// stdout_handle: 1, or FFh, which DOS refuses at once, after a failed write.
     .section .outbuf, "aw", @nobits
 stdout_buffer:
     .skip 512
@@ -20,6 +22,8 @@ stdout_next:
     .word stdout_buffer
 stdout_limit:
     .word stdout_buffer + 512
+stdout_handle:
+    .word 1
 
     .section .bss.stdout, "aw", @nobits
 stdout_kind:
@@ -27,14 +31,14 @@ stdout_kind:
 stdout_one:
     .skip 1
 
-// void stdout_put(char c): AL into the buffer, a CR before a LF; a full
+// void out_put(char c): AL into the buffer, a CR before a LF; a full
 // buffer is written out.
-FUNCTION stdout_put
+FUNCTION out_put
     cmp     $0x0A, %al
     jne     1f
     push    %eax
     mov     $0x0D, %al
-    calll   stdout_put
+    calll   out_put
     pop     %eax
 1:  push    %ebx
     mov     stdout_next, %bx
@@ -61,24 +65,30 @@ stdout_done:
     je      out_flush
     retl
 
-// void out_flush(). AH=40h, BX = 1: what is pending; a failed write is let
-// go.
+// void out_flush(). AH=40h, BX = the handle: what is pending. A device
+// that does not answer fails each write only after its time-out, so after
+// a write that fails or falls short the handle becomes one DOS refuses at
+// once (error 6), and the rest of the output goes nowhere.
 FUNCTION out_flush
     mov     stdout_next, %cx
     mov     stdout_space, %dx
     sub     %dx, %cx
     jz      1f
     push    %ebx
-    mov     $1, %bx
+    mov     stdout_handle, %bx
     mov     $0x40, %ah
     int     $0x21
     pop     %ebx
-    mov     %dx, stdout_next
+    jc      2f
+    cmp     %ax, %cx
+    je      3f
+2:  movb    $0xFF, stdout_handle
+3:  mov     %dx, stdout_next
 1:  retl
 
 // void out_char(char c).
 FUNCTION out_char
-    calll   stdout_put
+    calll   out_put
     jmp     stdout_done
 
 // void out_str(const char* s).
@@ -88,7 +98,7 @@ FUNCTION out_str
 1:  lodsb
     test    %al, %al
     jz      2f
-    calll   stdout_put
+    calll   out_put
     jmp     1b
 2:  pop     %esi
     jmp     stdout_done

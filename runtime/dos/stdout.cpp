@@ -1,15 +1,14 @@
 // Formatted standard output, straight into the buffer of stdout.S.
 #include "../rt.h"
 
-// stdout.S's: a character into the buffer, and the end of a call.
-extern "C" void stdout_put(char c);
+// stdout.S's end of a call.
 extern "C" void stdout_done();
 
 void out_printf(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    format(stdout_put, fmt, args);
+    format(out_put, fmt, args);
     va_end(args);
     stdout_done();
 }

@@ -9,7 +9,7 @@ namespace host {
 
 namespace {
 
-const char* const op_names[] = {"open_rw", "open_ro", "read", "write", "rewind", "close", "delete"};
+const char* const op_names[] = {"open_rw", "open_ro", "read", "write", "rewind", "close", "delete", "size"};
 
 // Plain arrays: a whole program's output is written out after static
 // destructors have run, and it passes through here.

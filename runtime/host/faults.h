@@ -15,7 +15,7 @@
 
 namespace host {
 
-enum class file_op : uint8_t { open_rw, open_ro, read, write, rewind, close, remove };
+enum class file_op : uint8_t { open_rw, open_ro, read, write, rewind, close, remove, size };
 enum class fault : uint8_t { none, fail, short_count };
 
 // Makes call number call (counted from the program's start) fail this way.

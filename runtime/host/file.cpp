@@ -129,6 +129,17 @@ int16_t file_rewind(int16_t handle)
     return result;
 }
 
+int32_t file_size(int16_t handle)
+{
+    int32_t result = -1;
+    if (host::begin_call(host::file_op::size) != host::fault::fail) {
+        const off_t end = lseek(host::descriptor(handle), 0, SEEK_END);
+        result = end < 0 || end > INT32_MAX ? -1 : static_cast<int32_t>(end);
+    }
+    host::end_call(host::file_op::size, nullptr, handle, 0, result);
+    return result;
+}
+
 int16_t file_close(int16_t handle)
 {
     int16_t result = -1;

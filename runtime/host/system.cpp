@@ -95,10 +95,22 @@ uint16_t far_word(far_ptr p)
     return static_cast<uint16_t>(far_byte(p) | far_byte(far_ptr{static_cast<uint16_t>(p.off + 1), p.seg}) << 8);
 }
 
-uint8_t key_from_console()
+namespace {
+
+uint8_t console_byte()
 {
     uint8_t c = 0;
     return read(host::stdin_fd, &c, 1) == 1 ? c : 0;
+}
+
+} // namespace
+
+uint8_t key_from_console()
+{
+    const uint8_t c = console_byte();
+    if (c != 0)
+        return c;
+    return console_byte() == 0 ? 3 : 0;
 }
 
 void terminate(int16_t status)

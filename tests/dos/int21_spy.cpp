@@ -42,11 +42,18 @@
 //   SPY21 after reset         the same for AH=0Dh: it comes back at once,
 //                             DOS writing out and forgetting nothing
 //   SPY21 after off           both go to DOS again
+//   SPY21 short reads         from now on a read from a file (AH=3Fh, two
+//                             bytes or more) by a program other than the
+//                             shell at the prompt moves half the bytes
+//                             asked for, carry clear, as from a disk that
+//                             gives part of a sector and no error
+//   SPY21 short off           reads go to DOS as they come
 //   SPY21 dump FILE           writes what it noted since the last dump to
 //                             FILE, a line each: "call AH=xx AL=yy CS=SSSS
 //                             24=SSSS:OOOO", or "error" (AH the call that
 //                             failed, AL the answer) instead of "call", or
 //                             "break" (the call Ctrl-C was put in before)
+//                             or "short" (a read cut short)
 // The resident part is found through vector 66h, a user vector.
 #include "../../bench/dos/extras.h"
 #include "../../runtime/rt.h"
@@ -75,7 +82,7 @@ struct spy_note {
     uint16_t seg;
     uint16_t error; // a note_kind
 };
-enum note_kind : uint16_t { note_call, note_error, note_break };
+enum note_kind : uint16_t { note_call, note_error, note_break, note_short };
 struct spy_state {
     char magic[4];
     uint8_t fail_drive; // 0 = A:, no_drive for none
@@ -89,8 +96,10 @@ struct spy_state {
     uint8_t break_written[256]; // handles written since then
     uint8_t after;              // an after_mode
     uint8_t after_armed;        // 1 once the program watched for has ended
+    uint8_t short_reads;        // 1: reads from files move half the bytes
 };
-spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0, 0, {}, {}, canonical_dos, break_none, 0, {}, after_none, 0};
+spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0,  0,          {}, {}, canonical_dos,
+                       break_none,           0,        {}, after_none, 0,  0};
 
 // The caller's registers as it made the call; spy_handle may change them
 // for the answer (flags bit 0: carry).
@@ -137,6 +146,8 @@ asm(".pushsection .text.spy_hook, \"ax\"\n"
     "    cmpb    $0x0D, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x69, %ah\n"
+    "    je      1f\n"
+    "    cmpb    $0x3F, %ah\n"
     "    je      1f\n"
     "    cmpb    $0x5B, %ah\n"
     "    jne     9f\n"
@@ -331,6 +342,14 @@ extern "C" uint16_t spy_handle()
             t.after_armed = 1;
         return 0;
     }
+    if (ah == 0x3F) {
+        if (t.short_reads && spy_regs.cx >= 2 && parent_of(current_psp()) != current_psp()
+            && handle_drive(spy_regs.bx) != no_drive) {
+            spy_regs.cx /= 2;
+            note(spy_regs.ax, note_short);
+        }
+        return 0;
+    }
     if (t.after_armed && ah == 0x69 && t.after == after_no_serial) {
         spy_regs.ax = 0x0001;
         spy_regs.flags |= 1;
@@ -424,8 +443,8 @@ int dump(far_ptr t, const char* name)
     for (uint16_t i = 0; i < count && i < most_notes; ++i) {
         const uint16_t at = static_cast<uint16_t>(__builtin_offsetof(spy_state, notes) + i * sizeof(spy_note));
         const uint16_t ax = field(t, at);
-        static const char* const kinds[] = {"call AH=", "error AH=", "break AH="};
-        format_to(report, kinds[field(t, at + 8) % 3]);
+        static const char* const kinds[] = {"call AH=", "error AH=", "break AH=", "short AH="};
+        format_to(report, kinds[field(t, at + 8) % 4]);
         hex_byte(report, static_cast<uint8_t>(ax >> 8));
         format_to(report, " AL=");
         hex_byte(report, static_cast<uint8_t>(ax));
@@ -489,6 +508,9 @@ int main(int argc, char** argv)
             far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, break_armed)), t.seg}, 0);
             return set_mode(t, __builtin_offsetof(spy_state, break_at), argv[2], break_words, 3) ? 0 : 1;
         }
+        static const char* const short_words[] = {"off", "reads"};
+        if (argc >= 3 && text_equal(argv[1], "short"))
+            return set_mode(t, __builtin_offsetof(spy_state, short_reads), argv[2], short_words, 2) ? 0 : 1;
         static const char* const after_words[] = {"off", "serial", "reset"};
         if (argc >= 3 && text_equal(argv[1], "after")) {
             far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, after_armed)), t.seg}, 0);

@@ -1,26 +1,31 @@
 """The end-to-end bench: the real KRTRUN.EXE and KRTTOP.EXE in DOS, one
 CTest entry per module and DOS. The modules, by what they test:
 
-test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2
+test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2,
+                            standard handles a launcher left closed
 test_environment            the game's environment, whole, and the memory the shell keeps while it runs
 test_environment_strategies the game's environment under best and last fit, a hole, a resident or far game, nesting
 test_name_prompt            keys at the slot prompt: extended and control keys, long typing, reads' seams, redirection
-test_keep_question          keys at the keep question: answers, Esc and Ctrl-C, extended keys, Alt and the keypad
+test_keep_question          keys at the keep question: answers, Esc, Ctrl-C and Ctrl-Break, extended keys, Alt and
+                            the keypad
 test_slot_names             names as typed: 64 characters, Ctrl-Z, unusable slots, devices, control bytes, SUBST
 test_slot_names_wildcards   names on a FAT image: wildcards and the system's own files refused, long names cut to 8.3
 test_slot_names_aliases     names DOS reads as the list, a program or a directory, on a FAT image and a folder
 test_slot_name_letters      names with letters above 127, DEL and characters DOS stops at, on a FAT image
-test_slots                  slots and the game record: new, restored, short, no name; krt.cfg read-only or short
+test_slots                  slots and the game record: new, restored, short, no name; krt.cfg read-only or short;
+                            a whole slot read short
 test_ranking                the list: the record converted and ranked, the file's length, no score, an unusable file
 test_display                the shell's list on the screen: columns, highlight, new best, redirected, start colours
-test_viewer                 KRTTOP: no list, the rows, arguments, the shell's list, damaged files
+test_viewer                 KRTTOP: no list, the rows, arguments, the shell's list, damaged files, a device that
+                            does not answer
 test_screen_after_game      after the game, the screen: modes, widths and heights the game leaves or the start had
 test_game_directories       after the game, the directories: another current directory or drive, renamed or gone
 test_game_endings           how the game ends: resident, INT 20h, AH=00h, INT 23h, files left open, a nested run
 test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h
 test_swapped_disk           after the game, the floppy swapped in the drive: nothing written onto another disk
 test_ctrl_c                 Ctrl-C in the write-back and behind the keep answer: the slot and the list change together
-test_keep_ctrl_c            Ctrl-C typed ahead at the end of the game, BREAK ON and OFF, and at the put-back question
+test_keep_ctrl_c            Ctrl-C typed ahead at the end of the game, BREAK ON and OFF; Ctrl-C and Ctrl-Break at the
+                            put-back question
 test_ctrl_c_after_game      Ctrl-Cs after the game in a row and at the question: both or neither, INT 23h back
 test_disk_identity          a floppy that never left: its root changed, a slot named krt.cfg, KRTRUN run from the game
 test_disk_witness           what tells one floppy from another: no list yet, new slots, the game touching the witness

@@ -236,6 +236,11 @@ class _Run:
         self.pos[key] = 0
         return True
 
+    def size(self, key: str) -> int | None:
+        if self.fault("size", key) == "fail":
+            return None
+        return len(self.files[key])
+
     def close(self, key: str) -> bool:
         return self.fault("close", key) != "fail"
 
@@ -317,6 +322,11 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
             got = run.read(slot, RECORD)
             if got is None:
                 error(5, typed_text)
+            if len(got) != RECORD:
+                # A short read of a slot that holds a record keeps it.
+                size = run.size(slot)
+                if size is None or size >= RECORD:
+                    error(5, typed_text)
             run.close(slot)
             if len(got) == RECORD:
                 if not run.open("cfg", True):

@@ -73,27 +73,31 @@ ASK = "Insert disk 2 and press a key"
 
 
 class CtrlCAtThePutBackQuestion(DosTestCase):
-    """Ctrl-C at the question for the disk, before the keep question and
-    after a yes: it is taken as Esc. Nothing is kept on either disk, the
-    run tells "Disk in drive B: changed, nothing kept." and ends with
-    status 7."""
+    """Ctrl-C or Ctrl-Break at the question for the disk, before the keep
+    question and after a yes: either is taken as Esc. Nothing is kept on
+    either disk, the run tells "Disk in drive B: changed, nothing kept."
+    and ends with status 7."""
 
     # (what, whether the disk is swapped at the keep question instead of in
-    # the game)
-    CASES = [("asked after the game", False), ("asked after the yes", True)]
+    # the game, the key typed at the question (^! is Ctrl-Break), BREAK)
+    CASES = [(f"{key_name} {when}, BREAK {state}", at_keep, key, state)
+             for when, at_keep in (("asked after the game", False), ("asked after the yes", True))
+             for key_name, key, states in (("Ctrl-C", "^c", ("OFF",)), ("Ctrl-Break", "^!", ("OFF", "ON")))
+             for state in states]
 
     def test_taken_as_esc(self):
         from bench import fat
         import bench
 
         def build(case):
-            _what, at_keep = case
+            _what, at_keep, key, state = case
             s = Scenario(timeout=30)
             first = fat.Disk()
             for name in ("KRTRUN.EXE", "KRT.EXE"):
                 first.file(name, bench.program(name))
             first.file("KRT.SCO", LIST).file("ANNA", SLOT)
             s.disk("B", first).image("SECOND.IMG", fat.Disk().file("README.TXT", "disk 2\r\n"))
+            s.line(f"BREAK {state}")
             s.line("B:")
             s.line("CD \\")
             s.on_screen("(your name): ", keys="ANNA~")
@@ -101,10 +105,11 @@ class CtrlCAtThePutBackQuestion(DosTestCase):
                 s.on_screen("Save this game (y/n): ", keys="y", swap=("B", "SECOND.IMG"))
             else:
                 s.on_screen(ASK, keys=" ", swap=("B", "SECOND.IMG"))
-            s.on_screen(PUT_BACK, keys="^c", label="question", optional=True)
+            s.on_screen(PUT_BACK, keys=key, label="question", optional=True)
             s.on_screen("Save this game (y/n): ", keys="y", optional=True)
             s.run(f"KRTRUN score=500{'' if at_keep else ' ask=' + ASK.replace(' ', '_')} log=C:\\GAME.LOG", "krtrun")
             s.line("C:")
+            s.line("BREAK OFF")
             return s.screen("end")
 
         def check(r, _case):

@@ -65,7 +65,8 @@ class KeepQuestion(DosTestCase):
         # The keys come as the question stands on the screen, as a player
         # types them, with standard output at the console too: DOS's own
         # checks for Ctrl-C see nothing before the shell reads the key.
-        for key, kept in (("y", True), ("^[", False), ("^C", False)):
+        # ^! is Ctrl-Break, which ends the run as Ctrl-C does.
+        for key, kept in (("y", True), ("^[", False), ("^C", False), ("^!", False)):
             with self.subTest(key=key):
                 def build(key=key):
                     s = Scenario().file("ANNA", record("Anna", score=5))

@@ -1,6 +1,6 @@
 """Save slots and the game record: a new name, a restored slot, a slot
-too short to restore, an empty name; krt.cfg read-only, and a game record
-that does not move whole (codes 1 and 5)."""
+too short to restore, an empty name; krt.cfg read-only, a game record
+that does not move whole, and a whole slot read short (codes 1 and 5)."""
 
 from __future__ import annotations
 
@@ -214,6 +214,45 @@ class RecordShort(FailureCase):
                     self.assertEqual(len(r.file("KRT.CFG")), size)
 
                 self.on_each_backend(build, check)
+
+
+class SlotReadShort(FailureCase):
+    """A read of the slot that gives fewer than 65 bytes (SPY21 halves every
+    read from a file) from a slot that holds 65 or more is a read that
+    failed, not a short slot: code 5, the slot and krt.cfg kept, no game.
+    A slot that is shorter still starts a fresh pilot."""
+
+    CASES = [
+        # (what, slot, the slot afterwards (None: deleted), status)
+        ("65 bytes", SLOT, SLOT, 5),
+        ("100 bytes", SLOT + bytes(35), SLOT + bytes(35), 5),
+        ("40 bytes", SLOT[:40], None, 0),
+    ]
+
+    def test_a_whole_slot_read_short_is_kept(self):
+        def build(case):
+            _what, slot, _after, _status = case
+            s = Scenario(programs=Scenario.programs + ("SPY21.EXE",))
+            s.file("ANNA", slot).file("KRT.CFG", OTHER).file("IN.TXT", "ANNA\r\nn")
+            s.line("SPY21")
+            s.line("SPY21 short reads")
+            s.run("KRTRUN score=60 < IN.TXT > OUT.TXT")
+            s.line("SPY21 short off")
+            return s.line("SPY21 dump C:\\SPY.TXT")
+
+        def check(r, case):
+            _what, _slot, after, status = case
+            self.assertRegex(r.text("SPY.TXT"), r"(?m)^short AH=3F ")
+            self.assertEqual(r.file("ANNA"), after)
+            if status == 5:
+                self.assertFailed(r, 5, "Error reading/writing ANNA save file.")
+                self.assertEqual(r.file("KRT.CFG"), OTHER)
+                self.assertIsNone(r.game_log())
+            else:
+                self.assertEqual(r.status["run1"], 0)
+                self.assertEqual(r.game_log()["cfg"], "missing")
+
+        self.on_each_case(self.CASES, build, check, workers=3)
 
 
 if __name__ == "__main__":

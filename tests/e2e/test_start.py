@@ -2,7 +2,7 @@
 searched for along the current directory and PATH (a PATH longer than 255
 characters, which a batch file can set and DOS's own shell searches to its
 end, included) and given the shell's words rejoined, a failed start, and
-an older DOS refused."""
+an older DOS refused; standard handles a launcher left closed."""
 
 from __future__ import annotations
 
@@ -12,7 +12,7 @@ import unittest
 import bench
 from bench import backends
 from .base import DosTestCase, Scenario
-from .fixtures import record
+from .fixtures import entry, ranked, record
 from .robust_model import HEADER, SLOT_PROMPT, after_prompt
 
 
@@ -177,6 +177,57 @@ class StartingTheGame(DosTestCase):
             self.assertTrue(out.startswith("\r\nKRTRUN "))
 
         self.on_each_backend(build, check)
+
+
+class ClosedStandardHandles(DosTestCase):
+    """A launcher that closes standard handles and then runs KRTRUN
+    (CLOSERUN): DOS would give a closed handle's number to the next file
+    opened, the list among them, and what KRTRUN prints would land there.
+    Each closed one is NUL for the run: the list holds entries alone, the
+    slot the record alone, and whatever is left open gets its output."""
+
+    SLOT = record("Anna", score=40, medals=2)
+    LIST = entry("Ace", 900) + entry("Bob", 300)
+    BEFORE = [("Ace", 900), ("Bob", 300)]
+    # (handles closed, standard input (None: the closed or console one), the
+    # answer's list, whether standard output goes to OUT.TXT)
+    CASES = [
+        ("1", "ANNA\r\nn", BEFORE, False),
+        ("1", "ANNA\r\ny", [("Ace", 900), ("Anna", 500), ("Bob", 300)], False),
+        ("2", "ANNA\r\nn", BEFORE, True),
+        # No input: an empty name, and the game counts without a question.
+        ("0", None, [("Ace", 900), ("Pilot", 500), ("Bob", 300)], True),
+        ("012", None, [("Ace", 900), ("Pilot", 500), ("Bob", 300)], False),
+    ]
+
+    def test_nothing_printed_reaches_a_file(self):
+        def build(case):
+            closed, stdin, _after, out = case
+            s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "CLOSERUN.EXE"))
+            s.file("ANNA", self.SLOT).file("KRT.SCO", self.LIST)
+            # Without a name the game flies a fresh pilot, Pilot.
+            command = f"CLOSERUN {closed} KRTRUN.EXE score=500" + (" name=Pilot" if stdin is None else "")
+            if stdin is not None:
+                s.file("IN.TXT", stdin)
+                command += " < IN.TXT"
+            return s.run(command + (" > OUT.TXT" if out else ""), "krtrun")
+
+        def check(r, case):
+            _closed, stdin, after, out = case
+            self.assertEqual(r.status, {"krtrun": 0})
+            sco = r.file("KRT.SCO")
+            self.assertEqual(len(sco), 58 * len(after), sco[-120:])
+            self.assertEqual(ranked(sco), after)
+            kept = stdin is not None and stdin.endswith("y")
+            self.assertEqual(len(r.file("ANNA")), 65)
+            if not kept:
+                self.assertEqual(r.file("ANNA"), self.SLOT)
+            if out:
+                text = r.text("OUT.TXT")
+                self.assertIn(SLOT_PROMPT, text)
+                self.assertEqual("Save this game (y/n): n" in text, stdin is not None)
+
+        self.on_each_case(self.CASES, build, check, workers=3, label=lambda c: f"{c[0]} closed, {c[1]!r}")
 
 
 class OldDos(DosTestCase):

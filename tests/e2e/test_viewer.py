@@ -1,12 +1,15 @@
 """KRTTOP in DOSBox: the list from the score file in its own directory, the
-no-scores message, the missing file, the shell's own list, damaged bytes."""
+no-scores message, the missing file, the shell's own list, damaged bytes,
+output to a device that does not answer."""
 
 from __future__ import annotations
 
 import random
+import time
 import unittest
 
 import bench
+from bench import backends
 from .base import Scenario
 from .fixtures import entry
 from .robust_model import HEADER, shown_rows, viewer_title
@@ -166,6 +169,37 @@ class Damaged(ViewerCase):
                     self.assertEqual(r.status["run1"], 0)
 
                 self.on_each_backend(build, check)
+
+
+class DeviceThatDoesNotAnswer(ViewerCase):
+    """KRTTOP > AUX where AUX is a serial port with nothing behind it: each
+    write fails only after the port's time-out. The first failed write
+    drops the rest of the output, so the whole list costs one time-out,
+    not one for each write; the status stays 0."""
+
+    BOUND = 8.0  # seconds, DOS's start included; one time-out is about one
+
+    def test_the_list_costs_one_time_out(self):
+        def build():
+            # Stopped long before the minutes a time-out for each write takes.
+            s = viewer_in("GAMES", {"KRT.SCO": b"".join(TWELVE[:10])})
+            s.timeout = 40
+            return s.run("GAMES\\KRTTOP > AUX")
+
+        def check(r):
+            self.assertEqual(r.status["run1"], 0)
+
+        for backend in bench.backend_names():
+            with self.subTest(backend=backend):
+                self.skip_lacking(backend, (backends.SILENT_DEVICE,))
+                start = time.monotonic()
+                try:
+                    r = bench.run(build(), backend)
+                except bench.Hang as hang:
+                    self.fail(f"still writing after {time.monotonic() - start:.0f} s: {hang}")
+                took = time.monotonic() - start
+                check(r)
+                self.assertLess(took, self.BOUND)
 
 
 if __name__ == "__main__":

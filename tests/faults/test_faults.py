@@ -7,8 +7,8 @@ moving fewer bytes). Each run is compared with the model of the programs
 (tests/e2e/robust_model.py) given the same fault: exit status, standard
 output, the text screen and the bytes of every file in the program directory
 and the current directory. A failing call to standard input is an input that
-ended there; one to standard output loses that piece of output and nothing
-else.
+ended there; one to standard output loses that piece of output and all
+that would follow it, and nothing else.
 """
 
 from __future__ import annotations
@@ -73,12 +73,9 @@ def key_of(target: str) -> str:
     return target
 
 
-def with_gap(out: bytes, full: bytes) -> bool:
-    """True when out is full with one contiguous piece left out."""
-    a = 0
-    while a < len(out) and a < len(full) and out[a] == full[a]:
-        a += 1
-    return full.endswith(out[a:]) and len(full) - len(out[a:]) >= a
+def cut_short(out: bytes, full: bytes) -> bool:
+    """True when out is the start of full, and not all of it."""
+    return len(out) < len(full) and full.startswith(out)
 
 
 class FaultCase(unittest.TestCase):
@@ -145,7 +142,7 @@ class ShellFaults(FaultCase):
         if out is None:
             self.assertEqual(r.out, full, what)
         else:
-            self.assertTrue(with_gap(r.out, out), f"{what}: {r.out[-120:]!r}")
+            self.assertTrue(cut_short(r.out, out), f"{what}: {r.out[-120:]!r}")
         screen = model.Screen(fill=0).show(exp, attribute=0)
         cells = [r.screen.cells[2 * i] | r.screen.cells[2 * i + 1] << 8 for i in range(25 * 80)]
         self.assertEqual(cells, screen.cells, what)
@@ -169,19 +166,22 @@ class ShellFaults(FaultCase):
         print(f"\nshell: {tried} faulty runs over {len(SHELL_CASES)} cases")
 
     def test_standard_output_full_or_failing(self):
-        """Every write to standard output fails (a full disk), or standard
-        output is a full device: nothing else changes."""
+        """The first write to standard output fails (a full disk), or
+        standard output is a full device: no other write to it is tried,
+        and nothing else changes."""
         for case in SHELL_CASES:
             base = self.run_case(case)
             writes = [c.n for c in base.calls if c.target == "<stdout>" and c.op == "write"]
             exp = self.expect(case, base.calls)
-            for how, r in [("all writes fail", self.run_case(case, ",".join(f"{n}:fail" for n in writes))),
+            for how, r in [("the first write fails", self.run_case(case, f"{writes[0]}:fail")),
                            ("/dev/full", self.run_case(case, stdout="/dev/full"))]:
                 what = f"{case.label}: {how}"
                 self.assertEqual(r.err, "", what)
                 self.assertEqual(r.status, exp.status, what)
                 self.assertEqual(self.actual_files(r), exp.files, what)
                 self.assertEqual(r.out, b"", what)
+                tried = [c.n for c in r.calls if c.target == "<stdout>" and c.op == "write"]
+                self.assertEqual(tried, writes[:1], what)
 
 
 class ViewerFaults(FaultCase):
@@ -208,7 +208,7 @@ class ViewerFaults(FaultCase):
                     key = key_of(call.target)
                     if key == "<stdout>":
                         self.assertEqual(r.status, base.status, what)
-                        self.assertTrue(with_gap(r.out, base.out), what)
+                        self.assertTrue(cut_short(r.out, base.out), what)
                     else:
                         exp = model.viewer(self.model_files(case), {(call.op, key, occurrence): kind})
                         self.check(r, exp, title, what)

@@ -178,10 +178,12 @@ TEST(KeyInput, RedirectedKeysAndTheirEnd)
 
 TEST(KeyInput, ExtendedKeyAtTheConsoleTakesItsScanCode)
 {
-    // F1 (0, 3Bh) and Up (0, 48h), then y: the scan codes are not keys.
-    StdinFeed in(std::string("\0;\0Hy", 5));
+    // F1 (0, 3Bh), Ctrl-Break (0, 0) and Up (0, 48h), then y: the scan
+    // codes are not keys, and Ctrl-Break is Ctrl-C.
+    StdinFeed in(std::string("\0;\0\0\0Hy", 7));
     host::set_handle_is_device(0, true);
     EXPECT_EQ(in_key(), 0);
+    EXPECT_EQ(in_key(), 3);
     EXPECT_EQ(in_key(), 0);
     EXPECT_EQ(in_key(), 'y');
     host::set_handle_is_device(0, false);
