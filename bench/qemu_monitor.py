@@ -1,4 +1,4 @@
-"""QEMU's human monitor over a Unix socket, as the FreeDOS backend drives
+"""QEMU's human monitor over a Unix socket, as the backends in QEMU drive
 it: the text screen and the BIOS's cursor read out of guest memory, keys
 typed as a PC keyboard sends them, floppies swapped."""
 
