@@ -6,8 +6,9 @@ the demo use it alike.
   (Result), and run(scenario, backend), re-exported here;
 - backends.py: the DOSes and everything that differs between them, each run
   by a runner of its own: dosbox.py (DOSBox 0.74), dosboxx.py with
-  dosboxx_run.js and engine.py (DOSBox-X in Node), freedos.py with
-  hard_disk.py and qemu_monitor.py (the FreeDOS kernel in QEMU);
+  dosboxx_run.js and engine.py (DOSBox-X in Node), freedos.py and
+  msdos4.py (the FreeDOS kernel and MS-DOS 4.00 in QEMU), which share
+  qemu_machine.py with hard_disk.py and qemu_monitor.py;
 - fat.py and fat_tree.py: FAT disk images, made and read back;
 - status.py: the batch lines that write each run's exit status, and their reading;
 - dos/: the DOS programs the bench puts on C: (the stand-in game KRT.EXE,

@@ -121,6 +121,10 @@ class Backend:
     # The batch line that makes DOS report version 2.11 to the programs run
     # after it, or None where this DOS cannot.
     dos_2_command: str | None = None
+    # Whether EXEC records a program's path behind its environment as the
+    # caller gave it (krt.exe, C:..\krt.exe), rather than as the full path
+    # in capitals.
+    exec_path_as_given: bool = False
 
     def missing(self, *needs: str) -> str | None:
         """Why this backend cannot run a test that needs these, or None."""
@@ -237,6 +241,22 @@ TABLE = {b.name: b for b in [
         # Its shell knows %ERRORLEVEL%: one line instead of a ladder, whose
         # GOTOs it would read the batch file again for.
         status_echo="ECHO %ERRORLEVEL% > {file}"),
+    Backend(
+        name="msdos4", title="MS-DOS 4.00 (QEMU)", runner="msdos4",
+        config="",
+        mount=None, imgmount=None, finish="C:\\POWEROFF 21", calls_per_session=40,
+        host_names={},
+        fat_full_disk=True,
+        # Measured on its COMMAND.COM: a batch line is cut after 127
+        # characters (redirections included) and a command tail from one
+        # after 121, each without a word.
+        longest_tail=121, cuts_long_tails=True, longest_batch_line=127,
+        fat_c=True, blanks_kept=True, bulk_share=8,
+        # "Terminate batch job (Y/N)?"
+        break_question="(Y/N)?",
+        lacks={},
+        boot_swap="Bench: drive A: takes the scenario's disk; press a key",
+        exec_path_as_given=True),
 ]}
 
 

@@ -1,247 +1,27 @@
-"""Runner of the FreeDOS kernel, booted from a floppy in QEMU (TCG, no
-display), with the scenario's folder on a FAT16 hard-disk image as C:.
+"""Runner of the FreeDOS kernel in QEMU (the machine: qemu_machine.py).
 
-The boot floppy is test equipment and stays outside the repository: it is
-FREEDOS_DISK, or freedos/freedos-boot-1440k.img in the shared folder beside
-the checkout. Each run boots a copy of it whose AUTOEXEC.BAT runs C:\\T.BAT
-and then ends the machine, in case the batch stops before its own end
-(POWEROFF, through QEMU's isa-debug-exit port). The scenario's floppies
-are QEMU's floppy drives; drive A: holds the boot floppy until the batch
-has started, and the scenario's own A: is swapped in then (see
-Backend.boot_swap). The screen actions of a scenario are carried out
-through QEMU's monitor. Files come back from the hard disk by the names DOS
-wrote (fat_tree.py), images as QEMU left them.
+Its boot floppy is FREEDOS_DISK, or freedos/freedos-boot-1440k.img in the
+shared folder beside the checkout.
 """
 
 from __future__ import annotations
 
-import os
-import pathlib
-import shutil
-import subprocess
-import tempfile
-import time
+from . import qemu_machine
 
-from . import hard_disk
-from .scenario import BENCHBIN, ROOT, Hang, Scenario, ScreenAction
-from .qemu_monitor import Monitor
-
-FLOPPY_NAME = "freedos-boot-1440k.img"
-# The bench's helpers the runner puts on C: itself, and takes away again.
-HELPERS = ("POWEROFF.EXE", "DISKWAIT.EXE")
-# The machine: 16 MiB, no network card (its ROM would slow the boot), the
-# isa-debug-exit port the batch ends it through. Both floppy drives are
-# 2.88 MB drives, which read every 3.5-inch disk. The hard disk is a virtio
-# disk, which the BIOS serves as drive 80h: on the IDE channel, about one
-# boot in thirty on a busy machine hung in the BIOS as the kernel probed it.
-MACHINE = ["-accel", "tcg", "-display", "none", "-m", "16", "-nic", "none", "-serial", "none",
-           "-device", "isa-debug-exit,iobase=0xf4,iosize=1", "-boot", "a"]
-FLOPPY_DRIVES = ("A", "B")
-# Waiting for a screen action's text, the screen is read this often.
-POLL = 0.05
-# POWEROFF n ends QEMU with status 2n+1: n is the entry's (its finish line)
-# at the batch's end, STOPPED_EARLY from the boot floppy's AUTOEXEC.BAT
-# when the batch stopped before its end. Not 0: QEMU's own failures end it
-# with 1.
-STOPPED_EARLY = 22
-
-
-def boot_floppy() -> pathlib.Path:
-    given = os.environ.get("FREEDOS_DISK")
-    return pathlib.Path(given) if given else ROOT.parent / "shared" / "freedos" / FLOPPY_NAME
+KERNEL = qemu_machine.Kernel(
+    title="FreeDOS boot floppy", variable="FREEDOS_DISK", shared="freedos/freedos-boot-1440k.img",
+    # 2.88 MB drives read every 3.5-inch disk.
+    floppy_type="288")
 
 
 def missing() -> str | None:
     """Why this backend cannot run here, or None when it can."""
-    if shutil.which("qemu-system-i386") is None:
-        return "qemu-system-i386 is not installed (Debian's qemu-system-x86)"
-    for tool in ("mkfs.fat", "mcopy"):
-        if shutil.which(tool) is None:
-            return f"{tool} is not installed"
-    floppy = boot_floppy()
-    if not floppy.is_file():
-        if os.environ.get("FREEDOS_DISK"):
-            return f"no FreeDOS boot floppy: FREEDOS_DISK names {floppy}, which is no file"
-        return f"no FreeDOS boot floppy: FREEDOS_DISK is not set and {floppy} does not exist"
-    return None
+    return qemu_machine.missing(KERNEL)
 
 
 def available() -> bool:
     return missing() is None
 
 
-def _floppy_copy(top: pathlib.Path) -> pathlib.Path:
-    boot = top / "BOOT.IMG"
-    shutil.copyfile(boot_floppy(), boot)
-    boot.chmod(0o644)
-    autoexec = top / "AUTOEXEC.BAT"
-    autoexec.write_bytes(f"@ECHO OFF\r\nC:\r\nCALL T.BAT\r\nC:\\POWEROFF {STOPPED_EARLY}\r\n".encode())
-    subprocess.run(["mcopy", "-o", "-i", str(boot), str(autoexec), "::AUTOEXEC.BAT"], check=True,
-                   env=dict(os.environ, MTOOLS_SKIP_CHECK="1"), stdin=subprocess.DEVNULL, capture_output=True)
-    return boot
-
-
-def _drive_options(index: int, image: pathlib.Path | None, protected: bool) -> list[str]:
-    name = f"fd{index}"
-    medium = f",format=raw,file={image.name}" if image is not None else ""
-    medium += ",readonly=on" if protected else ""
-    return ["-drive", f"if=none,id={name}{medium}",
-            "-device", f"floppy,unit={index},drive={name},drive-type=288"]
-
-
-def _screen_text(screen: bytes) -> str:
-    columns = screen[1] or 80
-    cells = screen[4:]
-    return "\n".join(cells[2 * r * columns:2 * (r + 1) * columns:2].decode("cp437").rstrip()
-                     for r in range(len(cells) // (2 * columns)))
-
-
-def _before_cursor(screen: bytes) -> str:
-    """The text on the cursor's row up to the cursor, blanks behind it dropped."""
-    columns = screen[1] or 80
-    row, col = screen[2], screen[3]
-    return screen[4 + 2 * row * columns:4 + 2 * (row * columns + min(col, columns)):2].decode("cp437").rstrip()
-
-
-def _lay_out(scenario: Scenario, backend, top: pathlib.Path) -> tuple[pathlib.Path, dict[str, pathlib.Path], list[str]]:
-    """C: as a disk image made from the staged folder, the floppy images
-    beside it; (the disk, the images by name, the helpers put on C:)."""
-    drive = top / "c"
-    drive.mkdir()
-    scenario.stage(drive, backend)
-    # Floppy images are the machine's drives, not files on C:.
-    images = {}
-    for name in sorted(scenario.floppies):
-        images[name] = top / name
-        (drive / name).replace(images[name])
-    ours = [h for h in HELPERS if not (drive / h).exists()]
-    for helper in ours:
-        shutil.copyfile(BENCHBIN / helper, drive / helper)
-    hd = top / "HD.IMG"
-    hard_disk.make(hd, drive, scenario.readonly)
-    return hd, images, ours
-
-
-def _drives(scenario: Scenario, backend, boot: pathlib.Path,
-            images: dict[str, pathlib.Path]) -> tuple[dict[str, pathlib.Path], list[ScreenAction]]:
-    """The image each floppy drive starts with, and the screen actions: the
-    scenario's, the swap of its own A: for the boot floppy first, the
-    shell's question after a Ctrl-C answered whenever it comes."""
-    actions = list(scenario.actions)
-    if backend.break_question:
-        actions.append(ScreenAction(backend.break_question, keys="n", optional=True, repeat=True))
-    first = {"A": boot}
-    for letter, name in scenario.drives.items():
-        if letter not in FLOPPY_DRIVES:
-            raise ValueError(f"a floppy in drive {letter}: the machine has drives {', '.join(FLOPPY_DRIVES)}")
-        if letter == "A":
-            actions.insert(0, ScreenAction(backend.boot_swap, drive="A", image=name, keys=" "))
-        else:
-            first[letter] = images[name]
-    return first, actions
-
-
-def _command(hd: pathlib.Path, first: dict[str, pathlib.Path], actions: list[ScreenAction],
-             protected: set[str]) -> list[str]:
-    command = ["qemu-system-i386", *MACHINE, "-monitor", "unix:monitor.sock,server,nowait",
-               "-drive", f"if=virtio,format=raw,file={hd.name}"]
-    for index, letter in enumerate(FLOPPY_DRIVES):
-        if letter in first or any(a.drive == letter for a in actions):
-            image = first.get(letter)
-            command += _drive_options(index, image, image is not None and image.name in protected)
-    return command
-
-
-def run(scenario: Scenario, backend) -> dict[str, bytes]:
-    with tempfile.TemporaryDirectory(prefix="krt-freedos-") as tmp:
-        top = pathlib.Path(tmp)
-        hd, images, ours = _lay_out(scenario, backend, top)
-        first, actions = _drives(scenario, backend, _floppy_copy(top), images)
-        screens = _session(_command(hd, first, actions, scenario.protected), top, scenario, backend, actions,
-                           images)
-        out = hard_disk.read(hd)
-        for helper in ours:
-            out.pop(helper, None)
-        for name, path in images.items():
-            out[name] = path.read_bytes()
-        out.update(screens)
-        return out
-
-
-def _session(command, top, scenario, backend, actions, images) -> dict[str, bytes]:
-    """Runs the machine to its end, carrying out the actions; the screens
-    they keep, as files named by their labels."""
-    kept = {}
-    machine = subprocess.Popen(command, cwd=top, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
-    deadline = time.monotonic() + scenario.timeout
-    monitor = None
-
-    def connect() -> Monitor:
-        return Monitor(top / "monitor.sock", top, lambda: machine.poll() is None)
-
-    try:
-        if actions:
-            monitor = connect()
-        pending = list(actions)
-        # After an action, none is carried out until the cursor has moved
-        # or the screen has changed: the keys it typed may not have been
-        # read yet.
-        fired = None
-        while pending:
-            try:
-                screen = monitor.screen()
-            except (OSError, RuntimeError) as lost:
-                # The monitor goes with the machine as it ends.
-                try:
-                    machine.wait(5)
-                except subprocess.TimeoutExpired:
-                    raise lost from None
-                screen = None
-            if screen is None or machine.poll() is not None:
-                required = [a.text for a in pending if not a.optional]
-                if required:
-                    raise AssertionError(f"{backend.title} ended before the screen showed {required}")
-                break
-            before = _before_cursor(screen)
-            # Moved, or the same place on a screen that scrolled (a prompt
-            # again on the bottom row): the whole screen is compared.
-            if fired is not None and fired != screen:
-                fired = None
-            action = next((a for a in pending if before.endswith(a.text.rstrip())), None) if fired is None else None
-            if action is None:
-                if time.monotonic() > deadline:
-                    raise Hang(f"{backend.title}: {[a.text for a in pending]} did not show within "
-                               f"{scenario.timeout} s; the screen:\n{_screen_text(screen)}")
-                time.sleep(POLL)
-                continue
-            if not action.repeat:
-                pending.remove(action)
-            fired = screen
-            if action.label:
-                kept[f"{action.label.upper()}.SCR"] = screen
-            if action.drive and action.image is None:
-                monitor.eject(f"fd{FLOPPY_DRIVES.index(action.drive)}")
-            elif action.drive:
-                monitor.change(f"fd{FLOPPY_DRIVES.index(action.drive)}", images[action.image],
-                               action.image in scenario.protected)
-            if action.keys:
-                monitor.type(action.keys)
-        try:
-            machine.wait(max(0.0, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            monitor = monitor or connect()
-            raise Hang(f"{backend.title} did not finish within {scenario.timeout} s; the screen:\n"
-                       f"{_screen_text(monitor.screen())}") from None
-    finally:
-        if monitor is not None:
-            monitor.close()
-        if machine.poll() is None:
-            machine.kill()
-        machine.wait()
-        error = machine.stderr.read().decode(errors="replace").strip()
-        machine.stderr.close()
-    ended = {2 * int(backend.finish.split()[-1]) + 1, 2 * STOPPED_EARLY + 1}
-    if machine.returncode not in ended:
-        raise AssertionError(f"{backend.title}: QEMU ended with {machine.returncode}: {error}")
-    return kept
+def run(scenario, backend) -> dict[str, bytes]:
+    return qemu_machine.run(KERNEL, scenario, backend)

@@ -6,6 +6,7 @@ an older DOS refused."""
 
 from __future__ import annotations
 
+import ntpath
 import unittest
 
 import bench
@@ -20,6 +21,20 @@ BANNER_LINES = [
     "If you find this program useful please send a buck or two to:",
 ]
 PROMPT = "\r\n" + SLOT_PROMPT
+
+
+def program_run(logged: str, cwd: str, backend: str) -> str:
+    """The full path, in capitals, of the program whose path the game
+    logged, started in the directory cwd (C:\\...): a DOS that records the
+    path as the caller gave it is taken at its word from there."""
+    if not backends.get(backend).exec_path_as_given:
+        return logged
+    drive, rest = (logged[:2], logged[2:]) if logged[1:2] == ":" else (cwd[:2], logged)
+    if not rest.startswith("\\"):
+        # Relative to the drive's current directory, known for cwd's drive alone.
+        base = cwd[2:] if drive.upper() == cwd[:2].upper() else "\\"
+        rest = base.rstrip("\\") + "\\" + rest
+    return (drive + ntpath.normpath(rest)).upper()
 
 
 class Banner(DosTestCase):
@@ -117,11 +132,11 @@ class StartingTheGame(DosTestCase):
             return s
 
         def check(r):
-            for k, (what, _folders, _cwd, _path, _words, tail, found) in enumerate(self.SEARCH):
+            for k, (what, _folders, cwd, _path, _words, tail, found) in enumerate(self.SEARCH):
                 with self.subTest(what):
                     log = r.game_log(f"LOG{k}.TXT")
                     self.assertIsNotNone(log, "the game was not started")
-                    self.assertEqual(log["path"], found)
+                    self.assertEqual(program_run(log["path"], f"C:\\{cwd}", r.backend), found)
                     self.assertEqual(log["tail"], f"[ {tail} log=C:\\LOG{k}.TXT]")
                     self.assertEqual(r.status[what], 0)
                     out = after_prompt(r.text(f"OUT{k}.TXT"))
@@ -234,7 +249,8 @@ class LongPath(DosTestCase):
                     self.assertIn(f"PATH={value}\r\n", r.text(f"ENV{k}.TXT"))
                     self.assertNotIn("Error", r.text(f"OUT{k}.TXT"))
                     self.assertEqual(r.status[what], 0)
-                    self.assertEqual(r.game_log(f"LOG{k}.TXT")["path"], GAME_DIR + "\\KRT.EXE")
+                    self.assertEqual(program_run(r.game_log(f"LOG{k}.TXT")["path"], "C:\\W", r.backend),
+                                     GAME_DIR + "\\KRT.EXE")
 
         for backend in bench.backend_names():
             # A shell that reads shorter batch lines cannot set such a PATH.
