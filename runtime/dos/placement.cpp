@@ -116,6 +116,23 @@ STARTUP_CODE region find_region(uint16_t ours, uint16_t env_mcb)
     return r;
 }
 
+// Blocks of the PSP at from become the PSP's at to: DOS frees a program's
+// blocks by their owner as it ends.
+STARTUP_CODE void reown(uint16_t from, uint16_t to)
+{
+    uint16_t seg = first_mcb();
+    for (uint16_t k = 0; k < most_blocks; ++k) {
+        const block b = block_at(seg);
+        if (b.sig != 'M' && b.sig != 'Z')
+            return;
+        if (b.owner == from)
+            put_word(seg, 1, to);
+        if (b.sig == 'Z')
+            return;
+        seg = next_of(b);
+    }
+}
+
 // INT 21h AX=5800h and 5801h: DOS's allocation strategy.
 STARTUP_CODE uint16_t strategy()
 {
@@ -191,6 +208,8 @@ extern "C" STARTUP_CODE void plan_placement(uint16_t resident)
         }
         return;
     }
+    if (to != psp)
+        reown(psp, to);
     placement = move_plan{to, static_cast<uint16_t>(to == psp ? 0 : resident * 16), copy, env_to, 0, bytes};
     if (r.env) {
         put_word(psp, env_segment_offset, env_to);

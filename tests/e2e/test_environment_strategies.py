@@ -48,8 +48,10 @@ def blocks(r, name):
 
 
 def programs(used, name):
-    """The PSPs of the programs of that name among the blocks."""
-    return {owner for seg, _size, owner, named in used if named == name and int(seg, 16) + 1 == int(owner, 16)}
+    """The PSPs of the programs of that name among the blocks (MS-DOS 4.00
+    names a block as the program was given, krt.exe as krt)."""
+    return {owner for seg, _size, owner, named in used
+            if named.upper() == name and int(seg, 16) + 1 == int(owner, 16)}
 
 
 class EnvironmentUnderStrategies(DosTestCase):
@@ -110,7 +112,9 @@ class FarAndNested(DosTestCase):
         s.file(f"{home}\\KRT.EXE" if home else "KRT.EXE", bench.program("KRT.EXE"))
         s.file("IN.TXT", "\r\n\r\n")
         if folders:
-            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}\\DEEPER" for k in range(folders)) + f";C:\\{home}")
+            # Short enough for MS-DOS 4.00's shell to keep (a PATH of 124
+            # characters did not reach KRTRUN there).
+            s.line("SET PATH=" + ";".join(f"C:\\NONE{k}" for k in range(folders)) + f";C:\\{home}")
         game = f"C:\\{home}\\KRT.EXE" if home else "C:\\KRT.EXE"
         s.run(f"ENVRUN 1024 {game} log=C:\\PROMPT.LOG", "prompt")
         s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
