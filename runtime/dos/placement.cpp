@@ -4,10 +4,11 @@
 // we give back, above our resident part, would lie between us and what
 // sits above; and an environment block of ours given back lies in front of
 // us, where the game's copy, whose path may be longer, need not fit. So
-// our block, with our environment block where that adjoins it, becomes one
-// region, and the resident part goes to the end of it that faces memory in
-// use: the bottom, unless only the block below is free. Start-up code: it
-// runs once, just before the program is loaded (memory.S moves the block).
+// our block, the free blocks beside it and our environment block where it
+// is among them become one region, and the resident part goes where DOS
+// itself would put a block of its size there: at the bottom, or at the top
+// under last fit. Start-up code: it runs once, just before the program is
+// loaded (memory.S moves the block).
 #include "../environment.h"
 #include "../platform.h"
 #include "../rt.h"
@@ -232,10 +233,11 @@ extern "C" STARTUP_CODE void plan_placement(uint16_t resident)
     // (PSP:80h) follow the block.
     if (far_word(far_ptr{handle_table_segment, psp}) == psp)
         put_word(psp, handle_table_segment, to);
-    bool carry;
-    int21_bx(0x5000, to, carry);
+    // DOS's current PSP last: it may keep the caller's stack in it.
     asm volatile("pushw %%ds\n\tmov %w0, %%ds\n\tmov $0x1A, %%ah\n\tmov $0x80, %%dx\n\tint $0x21\n\tpopw %%ds"
                  :
                  : "r"(to)
                  : "eax", "edx", "memory");
+    bool carry;
+    int21_bx(0x5000, to, carry);
 }
