@@ -18,6 +18,7 @@ import unittest
 import bench
 from .base import DosTestCase, Scenario
 from .fixtures import chain
+from .robust_model import HEADER
 
 FOOTPRINT_BOUND = 9440
 
@@ -55,7 +56,7 @@ class GameEnvironment(DosTestCase):
             s.line(f"SET PATH=C:\\{folder}")
         envrun = f"STRAT {strategy} C:\\ENVRUN.EXE" if strategy else "ENVRUN"
         s.run(f"{envrun} {size} {where} log=C:\\PROMPT.LOG", "prompt")
-        s.run(f"{envrun} {size} C:\\KRTRUN.EXE log=C:\\SHELL.LOG < IN.TXT > OUT.TXT", "shell")
+        s.run(f"{envrun} {size} C:\\KRTRUN.EXE score=500 log=C:\\SHELL.LOG < IN.TXT > OUT.TXT", "shell")
         return s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
 
     def test_the_game_gets_the_whole_environment(self):
@@ -68,6 +69,10 @@ class GameEnvironment(DosTestCase):
                 self.assertEqual(shell[key], prompt[key], key)
             kept = int(prompt["free"]) - int(shell["free"])
             self.assertLessEqual(kept, FOOTPRINT_BOUND, "bytes KRTRUN keeps while the game runs")
+            # Redirected output after the game, whether its buffer came back
+            # or it went out a byte at a time: the list's header and its end
+            # (its rows go to the screen).
+            self.assertTrue(r.text("OUT.TXT").endswith(f"{HEADER}\r\n\r\n\r\n"), r.text("OUT.TXT")[-200:])
             verdict, _blocks = chain(r.text("AFTER.TXT"))
             self.assertTrue(verdict.startswith("chain=ok"), verdict)
 
