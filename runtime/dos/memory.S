@@ -1,4 +1,5 @@
-// Our one memory block: its size at start, before a program runs and after.
+// Our one memory block: its size at start, before a program runs and after,
+// and before a program runs its place, which placement.cpp chooses.
 // INT 21h AH=4Ah resizes the block at ES (our PSP: the segment base) to BX
 // paragraphs; the sizes come from the linker script. The two resizes around
 // the game stay in memory while it runs, so all three are by hand, sharing
@@ -30,7 +31,8 @@ spare_environment:
 // copy from it in EXEC, which may put the copy in its place. That is sound
 // only where the copy cannot begin below it and be split off over what is
 // still to be copied: where the block in front of it is in use. And the
-// block must be ours, not one we were given to share.
+// block must be ours, not one we were given to share. Where it adjoins our
+// block, placement.cpp takes it into the region the block may move within.
 STARTUP_FUNCTION keep_own_memory
     push    %ebx
     mov     0x2C, %dx
