@@ -69,7 +69,8 @@ void return_home(program_start& start);
 
 // Memory above the stack: the output buffer and the start-up code. Gives it
 // back to DOS before a program is loaded, so that only code, data and stack
-// stay while it runs.
+// stay while it runs; on DOS they may move first, so that what goes back
+// joins the free memory the program is loaded into.
 // [DOS: dos/memory.S; host: host/memory.cpp]
 void release_startup_memory();
 // Takes the output buffer's memory back once the program ended; false when

@@ -79,4 +79,6 @@ ASSERT(SIZEOF(.init_array) == 0, "static constructors or destructors are not sup
 ASSERT(__memory_top <= 0xFFF0, "code, data and stack no longer fit one 64 KiB segment")
 ASSERT(__image_end + SIZEOF(.startup) + 64 <= __memory_top,
        "the image as loaded reaches the stack DOS starts us with")
+ASSERT(!DEFINED(move_block) || move_block_end - move_block <= 0x80,
+       "the memory mover no longer fits the PSP's command tail")
 ASSERT(SIZEOF(.header) == 32, "the MZ header must be 32 bytes")

@@ -57,6 +57,9 @@ class StartupCode(unittest.TestCase):
         ("start_program", "keep_own_memory"),
         ("start_program", "read_arguments"),
         ("main", "before_game"),
+        # The start-up part's last act: it gives itself back, and the
+        # resident part goes on from where that leaves it.
+        ("run_prepared", "release_startup_memory"),
     }
 
     @staticmethod

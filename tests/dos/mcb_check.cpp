@@ -1,4 +1,4 @@
-// MCBCHECK file: walks DOS's memory control block chain and writes it to
+// MCBCHECK [file]: walks DOS's memory control block chain and writes it to
 // file, a line per block (segment, signature, owner, size in paragraphs, the
 // name DOS keeps in the block), then "chain=ok blocks=N" or
 // "chain=broken at SSSS". Exit status 0 for a whole chain, 1 for a broken
@@ -28,7 +28,9 @@ void name_of(uint16_t segment)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || !report_open(argv[1]))
+    // Without a file, C:\CHAIN.TXT: a program started with an empty tail
+    // (the stand-in game's run=) can show the chain while it runs.
+    if (!report_open(argc < 2 ? "C:\\CHAIN.TXT" : argv[1]))
         return 2;
     uint16_t segment = first_memory_block();
     bool whole = false;

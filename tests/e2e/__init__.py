@@ -3,7 +3,7 @@ CTest entry per module and DOS. The modules, by what they test:
 
 test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2,
                             standard handles a launcher left closed
-test_environment            the game's environment, whole, and the memory the shell keeps while it runs
+test_environment            the game's environment, whole, and the memory the shell keeps: first, best, last fit, far PATH
 test_environment_strategies the game's environment under best and last fit, a hole, a resident or far game, nesting
 test_name_prompt            keys at the slot prompt: extended and control keys, long typing, reads' seams, redirection
 test_keep_question          keys at the keep question: answers, Esc, Ctrl-C and Ctrl-Break, extended keys, Alt and

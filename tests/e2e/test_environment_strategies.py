@@ -49,8 +49,10 @@ def blocks(r, name):
 
 
 def programs(used, name):
-    """The PSPs of the programs of that name among the blocks."""
-    return {owner for seg, _size, owner, named in used if named == name and int(seg, 16) + 1 == int(owner, 16)}
+    """The PSPs of the programs of that name among the blocks (MS-DOS 4.00
+    names a block as the program was given, krt.exe as krt)."""
+    return {owner for seg, _size, owner, named in used
+            if named.upper() == name and int(seg, 16) + 1 == int(owner, 16)}
 
 
 class EnvironmentUnderStrategies(DosTestCase):
