@@ -115,6 +115,11 @@ def choose(path: str, header: str | None) -> tuple[str | None, str]:
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Browsers take an ETag for a validator only from HTTP/1.1 (Chromium
+    # ignores it in a 1.0 answer, and without Last-Modified would fetch
+    # every file again in full). Every answer has a Content-Length, so a
+    # connection can carry the next.
+    protocol_version = "HTTP/1.1"
     quiet = False
     tally = None
     tally_lock = threading.Lock()
