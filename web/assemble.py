@@ -15,9 +15,10 @@ BUILD/web then holds:
     service_worker.js             the service worker, with the build's name and its files
     FILE.br FILE.gz               each file but the zip precompressed, where that is smaller
 
-The page, its scripts and style sheet, the zip library, the engine's wdosbox.js
-and the service worker go minified (web/minify.js: terser and clean-css from
-node_modules); web/ keeps them as written. Compressing takes seconds
+The page, its scripts and style sheet, the zip library, the engine's
+wdosbox.js and the service worker go minified (web/minify.js: terser,
+clean-css and html-minifier-terser from node_modules); web/ keeps them as
+written. Compressing takes seconds
 (brotli at its best), so each result is kept in BUILD/web-encoded/ by the
 hash of what it compressed, and each minified file in BUILD/web-minified/.
 Needs the brotli command (Debian's brotli) and node; gzip is Python's own.
@@ -92,12 +93,12 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     for name, data in drive.items():
         (out / "drive" / name).write_bytes(data)
     (out / "drive.json").write_text(json.dumps({"files": list(drive)}, indent=1) + "\n")
-    minified(out, build / "web-minified",
+    minified(build / "web-minified",
              [(MODULE, p) for p in sorted((out / "js").glob("*.js"))]
              + [(MODULE, out / "lib" / "fflate.js"), (CSS, out / "page.css"), (HTML, out / "index.html"),
                 (SCRIPT, out / "engine" / "wdosbox.js")])
     write_worker(out)
-    minified(out, build / "web-minified", [(SCRIPT, out / "service_worker.js")])
+    minified(build / "web-minified", [(SCRIPT, out / "service_worker.js")])
     for path in sorted(out.rglob("*")):
         if path.is_file() and path.suffix.lower() not in COMPRESSED:
             precompress(path, build / "web-encoded")
@@ -117,7 +118,7 @@ def write_worker(out: pathlib.Path) -> None:
     (out / "service_worker.js").write_text(worker)
 
 
-def minified(out: pathlib.Path, cache: pathlib.Path, files: list[tuple[str, pathlib.Path]]) -> None:
+def minified(cache: pathlib.Path, files: list[tuple[str, pathlib.Path]]) -> None:
     """Replaces each (kind, file) with its minified form (web/minify.js),
     taken from cache when the same input was minified by the same tools."""
     tools = hashlib.sha256((WEB / "minify.js").read_bytes() + (ROOT / "package-lock.json").read_bytes())
