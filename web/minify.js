@@ -1,10 +1,10 @@
-// Minifies the assembled page's scripts and style sheet for assemble.py,
-// which keeps the results. The arguments come in threes, KIND SOURCE
-// TARGET, where KIND is "module" (an ES module), "script" (a classic
+// Minifies the assembled page, its scripts and style sheet for
+// assemble.py, which keeps the results. The arguments come in threes, KIND
+// SOURCE TARGET, where KIND is "module" (an ES module), "script" (a classic
 // script, whose top-level names others may use), "css" or "html" (a page:
 // runs of blanks become one, its inline script and style are minified).
-// Licence comments stay. Deterministic: the same input and the same pinned tools give the
-// same bytes.
+// Licence comments stay. Deterministic: the same input and the same pinned
+// tools give the same bytes.
 //   node web/minify.js KIND SOURCE TARGET [KIND SOURCE TARGET...]
 "use strict";
 
