@@ -15,9 +15,13 @@ BUILD/web then holds:
     service_worker.js             the service worker, with the build's name and its files
     FILE.br FILE.gz               each file but the zip precompressed, where that is smaller
 
-Compressing takes seconds (brotli at its best), so each result is kept in
-BUILD/web-encoded/ by the hash of what it compressed. Needs the brotli
-command (Debian's brotli); gzip is Python's own.
+The page, its scripts and style sheet, the zip library, the engine's
+wdosbox.js and the service worker go minified (web/minify.js: terser,
+clean-css and html-minifier-terser from node_modules); web/ keeps them as
+written. Compressing takes seconds
+(brotli at its best), so each result is kept in BUILD/web-encoded/ by the
+hash of what it compressed, and each minified file in BUILD/web-minified/.
+Needs the brotli command (Debian's brotli) and node; gzip is Python's own.
 """
 
 from __future__ import annotations
@@ -35,6 +39,8 @@ ROOT = WEB.parent
 ENGINE = ROOT / "node_modules" / "emulators"
 ENGINE_FILES = ("emulators.js", "wdosbox.js", "wdosbox.wasm")
 ZIP_LIBRARY = ROOT / "node_modules" / "fflate"
+# What web/minify.js is to take each file for.
+MODULE, SCRIPT, CSS, HTML = "module", "script", "css", "html"
 # Compressing these would make them no smaller.
 COMPRESSED = {".zip", ".png", ".br", ".gz"}
 
@@ -87,7 +93,12 @@ def assemble(build: pathlib.Path) -> pathlib.Path:
     for name, data in drive.items():
         (out / "drive" / name).write_bytes(data)
     (out / "drive.json").write_text(json.dumps({"files": list(drive)}, indent=1) + "\n")
+    minified(build / "web-minified",
+             [(MODULE, p) for p in sorted((out / "js").glob("*.js"))]
+             + [(MODULE, out / "lib" / "fflate.js"), (CSS, out / "page.css"), (HTML, out / "index.html"),
+                (SCRIPT, out / "engine" / "wdosbox.js")])
     write_worker(out)
+    minified(build / "web-minified", [(SCRIPT, out / "service_worker.js")])
     for path in sorted(out.rglob("*")):
         if path.is_file() and path.suffix.lower() not in COMPRESSED:
             precompress(path, build / "web-encoded")
@@ -105,6 +116,35 @@ def write_worker(out: pathlib.Path) -> None:
     worker = worker.replace('"@BUILD@"', json.dumps(digest.hexdigest()[:16]))
     worker = worker.replace('["@FILES@"]', json.dumps(files))
     (out / "service_worker.js").write_text(worker)
+
+
+def minified(cache: pathlib.Path, files: list[tuple[str, pathlib.Path]]) -> None:
+    """Replaces each (kind, file) with its minified form (web/minify.js),
+    taken from cache when the same input was minified by the same tools."""
+    tools = hashlib.sha256((WEB / "minify.js").read_bytes() + (ROOT / "package-lock.json").read_bytes())
+    cache.mkdir(parents=True, exist_ok=True)
+    missing, found = [], []
+    for kind, path in files:
+        key = tools.copy()
+        key.update(kind.encode() + b"\0" + path.read_bytes())
+        kept = cache / (key.hexdigest() + path.suffix)
+        if not kept.exists():
+            missing.append((kind, path, kept))
+        found.append((path, kept))
+    if missing:
+        args = []
+        for kind, path, kept in missing:
+            args += [kind, str(path), str(kept.with_name(kept.name + ".part"))]
+        try:
+            subprocess.run(["node", str(WEB / "minify.js"), *args], check=True)
+        except FileNotFoundError:
+            sys.exit("web/assemble.py: no node command: run script/bootstrap")
+        except subprocess.CalledProcessError:
+            sys.exit("web/assemble.py: web/minify.js failed (is node_modules there? run script/bootstrap)")
+        for _, _, kept in missing:
+            kept.with_name(kept.name + ".part").replace(kept)
+    for path, kept in found:
+        shutil.copyfile(kept, path)
 
 
 def precompress(path: pathlib.Path, cache: pathlib.Path) -> None:

@@ -20,9 +20,11 @@ encoding and the bytes sent (headers and body), for the page's bench.
 from __future__ import annotations
 
 import argparse
+import base64
 import email.utils
 import functools
 import gzip
+import hashlib
 import http.server
 import io
 import json
@@ -59,6 +61,16 @@ def gzipped(path: str, mtime_ns: int, size: int) -> bytes:
     """The file at path gzipped, once for each version of it."""
     with open(path, "rb") as f:
         return gzip.compress(f.read(), compresslevel=9, mtime=0)
+
+
+@functools.lru_cache(maxsize=256)
+def fingerprint(path: str, mtime_ns: int, size: int) -> str:
+    """A short name for what the file at path holds, once for each version
+    of it: a rebuild that changes nothing keeps its tags, and 72 bits keep
+    two contents apart as surely as a page's tags need."""
+    with open(path, "rb") as f:
+        digest = hashlib.blake2b(f.read(), digest_size=9).digest()
+    return base64.urlsafe_b64encode(digest).decode("ascii")
 
 
 def accepted(header: str | None) -> dict[str, float]:
@@ -103,6 +115,11 @@ def choose(path: str, header: str | None) -> tuple[str | None, str]:
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Browsers take an ETag for a validator only from HTTP/1.1 (Chromium
+    # ignores it in a 1.0 answer, and without Last-Modified would fetch
+    # every file again in full). Every answer has a Content-Length, so a
+    # connection can carry the next.
+    protocol_version = "HTTP/1.1"
     quiet = False
     tally = None
     tally_lock = threading.Lock()
@@ -127,8 +144,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 f.write(json.dumps(line) + "\n")
 
     def send_response(self, code, message=None):
+        # Only the Date of the headers the base class adds: the Server
+        # header tells a browser nothing it uses, and every answer costs it.
         self.answered = int(code)
-        super().send_response(code, message)
+        self.log_request(code)
+        self.send_response_only(code, message)
+        self.send_header("Date", self.date_time_string())
 
     def send_head(self):
         self.varies = False
@@ -149,7 +170,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         stat = os.stat(source or path)
         if not source and len(gzipped(path, stat.st_mtime_ns, stat.st_size)) >= stat.st_size:
             coding, source = None, path
-        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}-{coding or "identity"}"'
+        tag = f'"{fingerprint(source or path, stat.st_mtime_ns, stat.st_size)}-{coding or "identity"}"'
         if self.not_modified(tag, stat.st_mtime):
             self.send_response(http.HTTPStatus.NOT_MODIFIED)
             self.send_header("ETag", tag)
@@ -166,7 +187,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if coding is not None:
             self.send_header("Content-Encoding", coding)
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
         self.send_header("ETag", tag)
         self.end_headers()
         return io.BytesIO(body)

@@ -18,7 +18,9 @@ import http.client
 import io
 import pathlib
 import subprocess
+import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -466,6 +468,51 @@ class ServerTest(unittest.TestCase):
             self.assertEqual((status, body, got["content-encoding"]), (200, b"", "gzip"))
             self.assertLess(int(got["content-length"]), (web / "engine" / "wdosbox.wasm").stat().st_size // 2)
 
+    def test_an_answer_carries_only_the_headers_a_browser_uses(self):
+        # Every answer of a visit pays for its headers: a Server header, or
+        # Last-Modified beside the ETag, is bytes that change nothing.
+        web = visits_run.WEB
+        archive = next(web.glob("krtrun-*.zip")).name
+        with visits_run.Server() as origin:
+            host, port = origin.removeprefix("http://").split(":")
+            # (path, Accept-Encoding, the headers of its answer)
+            for path, accepts, names in (
+                    ("/engine/wdosbox.wasm", "br", {"content-encoding", "vary"}),
+                    ("/js/main.js", "gzip;q=0, br;q=0", {"vary"}),
+                    ("/" + archive, "br", set())):
+                with self.subTest(path=path, accepts=accepts):
+                    status, _, got = request(host, port, "GET", path, {"Accept-Encoding": accepts})
+                    self.assertEqual(status, 200)
+                    self.assertEqual(set(got), {"date", "content-type", "content-length", "etag",
+                                                "cache-control"} | names)
+                    status, _, again = request(host, port, "GET", path,
+                                               {"Accept-Encoding": accepts, "If-None-Match": got["etag"]})
+                    self.assertEqual(status, 304)
+                    self.assertEqual(set(again), {"date", "etag", "cache-control"} | (names & {"vary"}))
+
+    def test_a_tag_names_the_content_not_the_time_it_was_written(self):
+        # A tag stands for what a file holds: the same bytes written again
+        # (a rebuild that changed nothing) keep it, other bytes of the same
+        # size get another.
+        with tempfile.TemporaryDirectory(prefix="krt-web-tags-") as top:
+            folder = pathlib.Path(top)
+            (folder / "index.html").write_text("<p>one</p>\n")
+            (folder / "a.bin").write_bytes(b"A" * 100)
+            with visits_run.Server(folder) as origin:
+                host, port = origin.removeprefix("http://").split(":")
+
+                def tag() -> str:
+                    status, _, got = request(host, port, "GET", "/a.bin", {"Accept-Encoding": "identity"})
+                    self.assertEqual(status, 200)
+                    return got["etag"]
+
+                first = tag()
+                time.sleep(0.01)
+                (folder / "a.bin").write_bytes(b"A" * 100)
+                self.assertEqual(tag(), first)
+                (folder / "a.bin").write_bytes(b"B" * 100)
+                self.assertNotEqual(tag(), first)
+
     def test_the_server_keeps_to_its_folder(self):
         with visits_run.Server() as origin:
             host, port = origin.removeprefix("http://").split(":")
@@ -482,6 +529,56 @@ class ServerTest(unittest.TestCase):
             status, body = ask("HEAD", "/")
             self.assertEqual((status, body), (200, b""))
             self.assertEqual(ask("GET", "/")[0], 200)
+
+
+class AssemblyTest(unittest.TestCase):
+    """web/assemble.py: the page it makes from the same build, twice."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-assembly-")
+        top = pathlib.Path(cls.tmp.name)
+        built = bench.BUILD
+        archive = next(built.glob("krtrun-*.zip")).name
+        cls.pages = []
+        for n in range(2):
+            build = top / f"build{n}"
+            for name in (archive, "dist/KRTRUN.EXE", "dist/KRTTOP.EXE", "bench/KRT.EXE"):
+                (build / name).parent.mkdir(parents=True, exist_ok=True)
+                (build / name).write_bytes((built / name).read_bytes())
+            # Each minifies on its own; brotli, a second time, would tell nothing.
+            (build / "web-encoded").symlink_to(top / "encoded", target_is_directory=True)
+            (top / "encoded").mkdir(exist_ok=True)
+            subprocess.run([sys.executable, str(visits_run.ROOT / "web" / "assemble.py"), str(build)], check=True,
+                           timeout=300)
+            cls.pages.append(build / "web")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_the_same_build_assembles_to_the_same_bytes(self):
+        files = [sorted(p.relative_to(page).as_posix() for p in page.rglob("*") if p.is_file())
+                 for page in self.pages]
+        self.assertEqual(files[0], files[1])
+        for name in files[0]:
+            with self.subTest(file=name):
+                self.assertEqual((self.pages[0] / name).read_bytes(), (self.pages[1] / name).read_bytes())
+
+    def test_the_page_goes_minified_and_web_keeps_it_as_written(self):
+        page, sources = self.pages[0], visits_run.ROOT / "web"
+        # unzip_worker.js goes after the zip library, in one file.
+        names = ["index.html", "page.css"] + [f"js/{p.name}" for p in sorted((sources / "js").glob("*.js"))
+                                              if p.name != "unzip_worker.js"]
+        for name in names:
+            with self.subTest(file=name):
+                source = (sources / name).read_text()
+                shipped = (page / name).read_text()
+                self.assertLess(len(shipped), len(source) * 0.9)
+                # Comments go: the scripts' and style sheet's first lines are.
+                first = source.splitlines()[0].strip()
+                if first.startswith(("//", "/*")):
+                    self.assertNotIn(first, shipped)
 
 
 if __name__ == "__main__":

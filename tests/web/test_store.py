@@ -148,6 +148,14 @@ class OfflineTest(unittest.TestCase):
         for path in ("/js/pilots.js", "/js/pilots_zip.js", "/lib/fflate.js", "/js/unzip_worker.js"):
             self.assertNotIn(path, encodings)
 
+    def test_keeping_the_rest_fetches_nothing_the_browser_has(self):
+        # The worker asks again for what the first visit fetched; the
+        # browser's tag for it must make the server's answer "not modified".
+        fetched = {a["path"] for a in self.found["first"] if a["status"] == 200}
+        again = [a for a in self.found["keeping"] if a["path"] in fetched]
+        self.assertTrue(again, self.found["keeping"])
+        self.assertEqual([a for a in again if a["status"] != 304], [])
+
     def test_a_second_visit_takes_the_page_from_the_browser(self):
         # Nothing is asked for again, but whether the service worker changed.
         second = self.found["second"]

@@ -10,8 +10,9 @@
 // stand still from that frame on); the profile, opened again, must hold
 // the game.
 // part "offline": a first visit up to the slot prompt (the server's tally
-// of it), a second visit, the page rebuilt on the server (the visit after
-// next must show it), then the server is stopped: "Start again" in a
+// of it, and of the worker's keeping the rest), a second visit, the page
+// rebuilt on the server (the visit after next must show it), then the
+// server is stopped: "Start again" in a
 // page without its service worker must leave DOS running; a reload, "Start
 // again", "Load pilots" and "Download my pilots" must work without it.
 "use strict";
@@ -133,8 +134,12 @@ async function rebuilt(job, page, font) {
         fs.rmSync(path.join(job.web, encoded), { force: true });
     const worker = path.join(job.web, "service_worker.js");
     const build = "rebuilt" + Date.now().toString(16);
-    if (fs.existsSync(worker))
-        fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*";/, `const BUILD = "${build}";`));
+    if (fs.existsSync(worker)) {
+        // The worker goes minified: its build name may stand without blanks.
+        // Left unchanged, the checks of the caches fail.
+        const text = fs.readFileSync(worker, "utf8");
+        fs.writeFileSync(worker, text.replace(/\bconst BUILD\s*=\s*"[^"]*"/, `const BUILD="${build}"`));
+    }
     for (const encoded of ["service_worker.js.br", "service_worker.js.gz"])
         fs.rmSync(path.join(job.web, encoded), { force: true });
     await page.goto(job.origin + "/", { waitUntil: "load" });
@@ -168,6 +173,7 @@ async function offline(job, font) {
         while ((await engineState(page)).offline !== "kept" && Date.now() < until)
             await new Promise((resolve) => setTimeout(resolve, 200));
         found.kept = (await engineState(page)).offline || null;
+        found.keeping = tallied(job.tally).slice(found.first.length);
 
         // A second visit, the server still there.
         const before = tallied(job.tally).length;

@@ -76,11 +76,15 @@ CELL_CASES = [
 
 
 class Server:
-    """web/serve.py on a free port of this machine, for as long as the with-block runs."""
+    """web/serve.py serving folder (the assembled page unless told) on a
+    free port of this machine, for as long as the with-block runs."""
+
+    def __init__(self, folder: pathlib.Path = WEB):
+        self.folder = folder
 
     def __enter__(self) -> str:
         self.process = subprocess.Popen(
-            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(WEB), "--port", "0", "--quiet"],
+            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(self.folder), "--port", "0", "--quiet"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = []
         reader = threading.Thread(target=lambda: line.append(self.process.stdout.readline()), daemon=True)
