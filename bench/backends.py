@@ -2,8 +2,8 @@
 
 A backend is one entry here and one runner module, which lays a Scenario
 out as C:, runs its batch headless and hands back the files C: holds
-afterwards: run(scenario, backend) -> {path: bytes}, available() and
-missing() (why it cannot run here). No test or helper asks for a backend
+afterwards: run(scenario, backend) -> {path: bytes}, and missing() (why
+it cannot run here, or None). No test or helper asks for a backend
 by name to decide what to do: each reads the fact it needs from the entry.
 What a DOS cannot do at all is named in its entry's lacks, with the reason;
 a test that needs it is skipped there with that reason.

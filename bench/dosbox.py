@@ -75,6 +75,3 @@ def missing() -> str | None:
     """Why this backend cannot run here, or None when it can."""
     return None if shutil.which("dosbox") is not None else "dosbox is not installed (Debian's dosbox)"
 
-
-def available() -> bool:
-    return missing() is None

@@ -73,6 +73,3 @@ def missing() -> str | None:
         return f"the npm package emulators is not in {LIBRARY} (script/bootstrap installs it)"
     return None
 
-
-def available() -> bool:
-    return missing() is None

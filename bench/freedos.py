@@ -17,9 +17,6 @@ def missing() -> str | None:
     return qemu_machine.missing(KERNEL)
 
 
-def available() -> bool:
-    return missing() is None
-
 
 def run(scenario, backend) -> dict[str, bytes]:
     return qemu_machine.run(KERNEL, scenario, backend)
