@@ -198,7 +198,11 @@ class WebPageTest(unittest.TestCase):
         for what, loaded, told in (("pkList", ["KRT.SCO"], []), ("pkSlot", ["PKSLOT"], []),
                                    ("zip64", ["ANNA", "KRT.SCO"], []), ("bomb", None, ["BOMB.ZIP"]),
                                    ("bombOfMany", None, ["MANY.ZIP"]),
-                                   ("manyRefused", None, ["S0 in SHORT.ZIP is no save slot", "296 more"])):
+                                   ("manyRefused", None, ["S0 in SHORT.ZIP is no save slot", "296 more"]),
+                                   ("upward", None, ["../ANNA in PILOTS.ZIP lies in a folder"]),
+                                   ("rooted", None, ["/ANNA in PILOTS.ZIP lies in a folder"]),
+                                   ("dotted", None, ["./ANNA in PILOTS.ZIP lies in a folder"]),
+                                   ("thousands", [f"P{n}" for n in range(3000)], [])):
             with self.subTest(what):
                 found = self.second["hostile"][what]
                 self.assertEqual(found["loaded"], loaded, found["refused"])
@@ -207,6 +211,10 @@ class WebPageTest(unittest.TestCase):
                     for words in told:
                         self.assertIn(words, text[:1000])
                     self.assertLess(len(text), 1000, "the refusal names every file")
+                elif len(loaded) > 4:
+                    # The status line tells of the load, read out whole: a few names.
+                    self.assertIn(f"{len(loaded)} pilot", found["described"])
+                    self.assertLess(len(found["described"]), 200, found["described"][:300])
                 self.assertLess(found["stall"], 1000, "the page stood still while it read the choice")
 
     def test_zips_of_one_folder_are_taken_and_a_macs_own_entries_left_out(self):

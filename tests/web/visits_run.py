@@ -65,6 +65,10 @@ CHANGE_CASES = [
      ["Highlighted: Top", "Highlighted:  1. Anna  500"]),
     # Cleared: nothing to say.
     ([("one", False), ("two", False)], [("", False), ("", False)], []),
+    # A screen all in high intensity (the stand-in game's) has no row
+    # brighter than the rest: a letter typed there, or a new row, is only itself.
+    ([("Your name:", True)], [("Your name: M", True)], ["M"]),
+    ([("Theatre:", True), ("", False)], [("Theatre:", True), ("1  Vietnam", True)], ["1  Vietnam"]),
 ]
 # A row of cells (character, attribute) and the text it is: code page 437,
 # blanks at the end dropped, bright when a character that shows is.

@@ -168,7 +168,12 @@ const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted)
 // of them asked to, and brings the files of every load asked since the
 // last forget.
 let starts = 0;
+// Forgets carried out; one asked for holds the running machine's stores
+// back until it is carried out, or could not be (that machine goes on).
 let forgets = 0;
+// The start whose machine runs: it tells of its games, also while a later
+// start is being tried.
+let live = 0;
 let forgetAsked = false;
 const loadAsked = new Map();
 // A zip's entries of a Mac's own, left out of the last load: told once it runs.
@@ -180,7 +185,6 @@ function start({ forget = false, load = [], left = [] } = {}) {
     if (load.length > 0)
         leftOut = left;
     if (forget) {
-        ++forgets;
         forgetAsked = true;
         loadAsked.clear();
     }
@@ -224,6 +228,8 @@ async function run(mine) {
     if (!current())
         return;
     const forget = forgetAsked;
+    if (forget)
+        ++forgets;
     const load = [...loadAsked.values()];
     forgetAsked = false;
     loadAsked.clear();
@@ -268,6 +274,8 @@ async function run(mine) {
         const keeping = saved.map((f) => ({ path: f.path, data: f.data.slice() }));
         const what = { saved: describe(saved), loaded: describe(load) };
         const forgetsBefore = forgets;
+        const forgotten = () => forgets !== forgetsBefore || forgetAsked;
+        const shown = () => live === mine || current();
         const started = await startMachine({
             conf: drive.conf,
             shipped: drive.shipped,
@@ -276,7 +284,7 @@ async function run(mine) {
             onScreen: screenText,
             // Stored even for a machine being replaced, unless to forget.
             onWrite: async (files) => {
-                if (forgets !== forgetsBefore)
+                if (forgotten())
                     return;
                 const byName = new Map(kept.map((f) => [f.path, f]));
                 for (const f of files)
@@ -287,31 +295,36 @@ async function run(mine) {
                 try {
                     await whileStoring(() => putFiles(files));
                 } catch (error) {
-                    if (current())
+                    if (shown())
                         tell("failed", `This browser would not keep your pilots: ${why(error)}`);
                 }
             },
+            // A machine being replaced is stopped before the next loads
+            // what is kept: its last game is kept for that one.
             onSession: async (files) => {
-                if (!current())
+                if (forgotten())
                     return;
                 kept = files;
                 if (!storable) {
-                    tell("failed", note);
+                    if (shown())
+                        tell("failed", note);
                     return;
                 }
                 try {
                     await whileStoring(() => saveFiles(files));
                     const lasting = await keptForGood();
                     ++saves;
-                    tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
-                        : `Kept for now: ${describe(files)}. This browser may forget them.`);
+                    if (shown())
+                        tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
+                            : `Kept for now: ${describe(files)}. This browser may forget them.`);
                 } catch (error) {
-                    tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                    if (shown())
+                        tell("failed", `This browser would not keep your pilots: ${why(error)}`);
                 }
             },
             onCrash: (message) => {
                 console.error("engine crash:", message);
-                if (current())
+                if (shown())
                     tell("crashed", "The emulator stopped unexpectedly. Press \u201cStart again\u201d: "
                         + "your pilots from finished games are kept.");
             },
@@ -321,6 +334,7 @@ async function run(mine) {
             return;
         }
         machine = started;
+        live = mine;
         kept = keeping;
         typeEarly();
         followVisibility();

@@ -58,13 +58,18 @@ export function refusal(name, size, shipped = new Set()) {
     return null;
 }
 
+// Of many pilots, this many are named: the status line is read out whole.
+const NAMED = 4;
+
 // What kept files are to a player: the list (when it holds an entry) and
 // the pilots' slots. KRT.SCO stays empty after a game of no points.
 export function describe(files) {
     const names = files.map((f) => f.path.toUpperCase());
     const slots = names.filter((p) => p !== RECORD && p !== LIST);
     const list = files.find((f) => f.path.toUpperCase() === LIST);
-    const pilots = slots.length === 0 ? null : `${slots.length} pilot${slots.length === 1 ? "" : "s"} (${slots.join(", ")})`;
+    const named = slots.length <= NAMED ? slots.join(", ")
+        : `${slots.slice(0, NAMED).join(", ")} and ${slots.length - NAMED} more`;
+    const pilots = slots.length === 0 ? null : `${slots.length} pilot${slots.length === 1 ? "" : "s"} (${named})`;
     if (list && list.data.length >= LIST_ENTRY_BYTES)
         return pilots ? `the list and ${pilots}` : "the list";
     return pilots ? `${pilots}; no list yet` : "nothing yet";
