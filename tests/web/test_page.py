@@ -266,6 +266,10 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(tab["status"]["state"], "waiting")
         self.assertIn("another tab", tab["status"]["text"])
         self.assertEqual(tab["workers"], 0, "the waiting tab started an engine")
+        # Its "Forget" is refused at once, and what the first kept stays.
+        self.assertEqual(tab["forget"]["state"], "waiting")
+        self.assertIn("Nothing was forgotten", tab["forget"]["text"])
+        self.assertEqual(set(tab["kept"]), set(self.rough["ahead"]))
         # Closed, the first leaves it what it kept.
         self.assertIn("  Welcome back, Maverick.", self.rough["back"])
 

@@ -239,6 +239,10 @@ async function roughVisit(job, font) {
         const second = await open();
         await second.goto(job.origin + "/", { waitUntil: "load" });
         const secondTab = { status: (await settled(second, "the second tab")).status, workers: second.workers().length };
+        // "Forget" there would be carried out once the first is closed,
+        // over the game the first keeps meanwhile: it is refused.
+        await second.click("#forget");
+        secondTab.forget = await pageState(second);
         // Behind the second tab, the first is hidden: its engine pauses.
         const hidden = (await waitFor(first, font, "the hidden tab's engine to pause",
             ({ status }) => status.engine === "paused", { ms: 10000 })).status;
@@ -259,6 +263,7 @@ async function roughVisit(job, font) {
         // either way).
         await second.bringToFront();
         await waitFor(second, font, "the second tab to start", ({ status }) => status.state !== "waiting");
+        secondTab.kept = await keptFiles(second);
         await second.click("#restart");
         await second.click("#restart");
         await waitFor(second, font, "the list after Start again twice",

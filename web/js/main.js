@@ -180,7 +180,18 @@ const loadAsked = new Map();
 let leftOut = [];
 let queue = Promise.resolve();
 
+// A forget or a load asked in a tab that waits would be carried out only
+// once the other tab is closed, over the games that one kept meanwhile.
+function refusedWhileWaiting() {
+    if (waitingForTab)
+        tell("waiting", "KRTRUN runs in another tab of this browser: forget or load pilots there, or close that tab "
+            + "and do it here once DOS starts. Nothing was forgotten or loaded.");
+    return waitingForTab;
+}
+
 function start({ forget = false, load = [], left = [] } = {}) {
+    if ((forget || load.length > 0) && refusedWhileWaiting())
+        return;
     const mine = ++starts;
     if (load.length > 0)
         leftOut = left;
@@ -396,7 +407,7 @@ attachPilotButtonsOnUse({
 
 // Forgetting cannot be undone, so a stray press of the button asks first.
 document.getElementById("forget").addEventListener("click", () => {
-    if (window.confirm("Forget your pilots and the list? They cannot be brought back."))
+    if (!refusedWhileWaiting() && window.confirm("Forget your pilots and the list? They cannot be brought back."))
         start({ forget: true });
     canvas.focus();
 });
