@@ -291,6 +291,14 @@ class WebPageTest(unittest.TestCase):
         self.assertIn("keeps nothing for this page", self.rough["unkept"]["text"])
         self.assertEqual(self.rough["forgot"]["state"], "running")
         self.assertIn("DOS starts afresh", self.rough["forgot"]["text"])
+
+    def test_storage_full_is_told_and_the_game_can_still_be_downloaded(self):
+        full = self.rough["storageFull"]
+        self.assertEqual(full["status"]["state"], "failed")
+        self.assertIn("storage for this page is full", full["status"]["text"])
+        self.assertIn("Download my pilots", full["status"]["text"])
+        with zipfile.ZipFile(io.BytesIO(base64.b64decode(full["zip"]))) as z:
+            self.assertEqual(z.read("FULL")[12:21], b"Maverick\0")
         self.assertEqual(self.rough["asked"], 1)
 
     def test_the_page_opened_from_a_file_says_why_it_cannot_run(self):

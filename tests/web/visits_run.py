@@ -45,6 +45,7 @@ NAME_CASES = [
     ("KRT.SCO", 580, True), ("KRT.SCO", 581, False), ("ANNA", 2 << 20, False),
     ("LONGNAME1", 65, False), ("A.TEXT", 65, False), ("A B", 65, False), ("A.B.C", 65, False), ("", 65, False),
     ("\u00c4RGER", 65, False), ("CON", 65, False), ("nul.txt", 65, False), ("LPT1", 65, False),
+    ("EMMXXXX0", 65, False), ("emmxxxx0.sco", 65, False),
     ("KRTRUN.EXE", 65, False), ("play.bat", 65, False), ("GAME.COM", 65, False), ("HIMEM.SYS", 65, False),
     ("SAVES/ANNA", 65, False), ("SAVES\\ANNA", 65, False), ("SAVES/", 0, False),
 ]

@@ -51,6 +51,12 @@ function note(text) {
 
 const why = (error) => (error && error.message) || String(error);
 
+// What the page tells when the browser would not store the visitor's files:
+// they are still in the page, and the download takes them.
+const notKept = (error) => `This browser would not keep your pilots (${
+    error && error.name === "QuotaExceededError" ? "its storage for this page is full" : why(error)}): `
+    + "press \u201cDownload my pilots\u201d to take them with you before you leave.";
+
 async function fetchOk(url) {
     const response = await fetch(url);
     if (!response.ok)
@@ -307,7 +313,7 @@ async function run(mine) {
                     await whileStoring(() => putFiles(files));
                 } catch (error) {
                     if (shown())
-                        tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                        tell("failed", notKept(error));
                 }
             },
             // A machine being replaced is stopped before the next loads
@@ -330,7 +336,7 @@ async function run(mine) {
                             : `Kept for now: ${describe(files)}. This browser may forget them.`);
                 } catch (error) {
                     if (shown())
-                        tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                        tell("failed", notKept(error));
                 }
             },
             onCrash: (message) => {

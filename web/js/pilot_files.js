@@ -26,8 +26,9 @@ export const MOST_LOAD_BYTES = 4 * MOST_BYTES;
 // a name. Letters in either case: DOS writes them in capitals.
 const NAME_CHARACTER = "[A-Z0-9!#$%&'()@^_`{}~-]";
 const DOS_NAME = new RegExp(`^${NAME_CHARACTER}{1,8}(\\.${NAME_CHARACTER}{1,3})?$`);
-// The devices DOS opens instead of a file of the name, whatever its type.
-const DEVICE = /^(CON|PRN|AUX|NUL|CLOCK\$|COM[1-9]|LPT[1-9])(\.|$)/;
+// The devices DOS opens instead of a file of the name, whatever its type;
+// EMMXXXX0 is the engine's expanded memory (a slot of that name hung KRTRUN).
+const DEVICE = /^(CON|PRN|AUX|NUL|CLOCK\$|COM[1-9]|LPT[1-9]|EMMXXXX0)(\.|$)/;
 // Types KRTRUN refuses as slots: a record over a program would break it.
 const PROGRAM = /\.(EXE|COM|BAT|SYS)$/;
 
