@@ -131,6 +131,13 @@ function hostileChoices(slot) {
         // 64 files of 1 MiB each, as they say: 64 KiB that would take 64 MiB.
         bombOfMany: [{ name: "MANY.ZIP", bytes: zipOf(Array.from({ length: 64 }, (_, n) => (
             { name: `P${n}`, method: 8, data: zeros, size: 1 << 20, crc: zerosCrc }))) }],
+        // Paths that lead out of the zip's top, as a zip-slip writes them.
+        upward: [{ name: "PILOTS.ZIP", bytes: Buffer.from(zipSync({ "../ANNA": slot })) }],
+        rooted: [{ name: "PILOTS.ZIP", bytes: Buffer.from(zipSync({ "/ANNA": slot })) }],
+        dotted: [{ name: "PILOTS.ZIP", bytes: Buffer.from(zipSync({ "./ANNA": slot })) }],
+        // 3000 slots: taken, but told of in a few words.
+        thousands: [{ name: "MANY.ZIP", bytes: Buffer.from(zipSync(Object.fromEntries(
+            Array.from({ length: 3000 }, (_, n) => [`P${n}`, slot])))) }],
         // 300 files that are no slots: the refusal names a few.
         manyRefused: [{ name: "SHORT.ZIP", bytes: Buffer.from(zipSync(Object.fromEntries(
             Array.from({ length: 300 }, (_, n) => [`S${n}`, new Uint8Array(10)])))) }],
@@ -140,7 +147,8 @@ function hostileChoices(slot) {
 // In the page: readChosen on each choice ({ name: [{ name, base64 }] }),
 // with the main thread's longest stall meanwhile, in ms.
 function readAll(choices) {
-    return import(new URL("js/pilots.js", document.baseURI).href).then(async ({ readChosen }) => {
+    const at = (file) => import(new URL(file, document.baseURI).href);
+    return Promise.all([at("js/pilots.js"), at("js/pilot_files.js")]).then(async ([{ readChosen }, { describe }]) => {
         const found = {};
         for (const [what, files] of Object.entries(choices)) {
             const chosen = files.map((f) => new File([Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0))], f.name));
@@ -155,7 +163,8 @@ function readAll(choices) {
             clearInterval(ticks);
             stall = Math.max(stall, performance.now() - last);
             found[what] = { stall, loaded: result.files ? result.files.map((f) => f.path) : null,
-                            refused: result.refused || null, left: result.left || null };
+                            refused: result.refused || null, left: result.left || null,
+                            described: result.files ? describe(result.files) : null };
         }
         return found;
     });

@@ -200,7 +200,11 @@ class WebPageTest(unittest.TestCase):
         for what, loaded, told in (("pkList", ["KRT.SCO"], []), ("pkSlot", ["PKSLOT"], []),
                                    ("zip64", ["ANNA", "KRT.SCO"], []), ("bomb", None, ["BOMB.ZIP"]),
                                    ("bombOfMany", None, ["MANY.ZIP"]),
-                                   ("manyRefused", None, ["S0 in SHORT.ZIP is no save slot", "296 more"])):
+                                   ("manyRefused", None, ["S0 in SHORT.ZIP is no save slot", "296 more"]),
+                                   ("upward", None, ["../ANNA in PILOTS.ZIP lies in a folder"]),
+                                   ("rooted", None, ["/ANNA in PILOTS.ZIP lies in a folder"]),
+                                   ("dotted", None, ["./ANNA in PILOTS.ZIP lies in a folder"]),
+                                   ("thousands", [f"P{n}" for n in range(3000)], [])):
             with self.subTest(what):
                 found = self.second["hostile"][what]
                 self.assertEqual(found["loaded"], loaded, found["refused"])
@@ -209,6 +213,10 @@ class WebPageTest(unittest.TestCase):
                     for words in told:
                         self.assertIn(words, text[:1000])
                     self.assertLess(len(text), 1000, "the refusal names every file")
+                elif len(loaded) > 4:
+                    # The status line tells of the load, read out whole: a few names.
+                    self.assertIn(f"{len(loaded)} pilot", found["described"])
+                    self.assertLess(len(found["described"]), 200, found["described"][:300])
                 self.assertLess(found["stall"], 1000, "the page stood still while it read the choice")
 
     def test_zips_of_one_folder_are_taken_and_a_macs_own_entries_left_out(self):
@@ -260,6 +268,10 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(tab["status"]["state"], "waiting")
         self.assertIn("another tab", tab["status"]["text"])
         self.assertEqual(tab["workers"], 0, "the waiting tab started an engine")
+        # Its "Forget" is refused at once, and what the first kept stays.
+        self.assertEqual(tab["forget"]["state"], "waiting")
+        self.assertIn("Nothing was forgotten", tab["forget"]["text"])
+        self.assertEqual(set(tab["kept"]), set(self.rough["ahead"]))
         # Closed, the first leaves it what it kept.
         self.assertIn("  Welcome back, Maverick.", self.rough["back"])
 
@@ -281,6 +293,14 @@ class WebPageTest(unittest.TestCase):
         self.assertIn("keeps nothing for this page", self.rough["unkept"]["text"])
         self.assertEqual(self.rough["forgot"]["state"], "running")
         self.assertIn("DOS starts afresh", self.rough["forgot"]["text"])
+
+    def test_storage_full_is_told_and_the_game_can_still_be_downloaded(self):
+        full = self.rough["storageFull"]
+        self.assertEqual(full["status"]["state"], "failed")
+        self.assertIn("storage for this page is full", full["status"]["text"])
+        self.assertIn("Download my pilots", full["status"]["text"])
+        with zipfile.ZipFile(io.BytesIO(base64.b64decode(full["zip"]))) as z:
+            self.assertEqual(z.read("FULL")[12:21], b"Maverick\0")
         self.assertEqual(self.rough["asked"], 1)
 
     def test_the_page_opened_from_a_file_says_why_it_cannot_run(self):

@@ -121,8 +121,17 @@ class ClosingTest(unittest.TestCase):
                 log = close["log"]
                 answered = [e["text"] for e in log].index("(the keep question answered)")
                 since = log[answered + 1:]
-                self.assertTrue(any(e["storing"] == "yes" and "Storing" in e["text"] for e in since), log)
+                self.assertTrue(any(e["storing"] == "yes" and "Storing" in e["shown"] for e in since), log)
                 self.assertEqual(since[-1]["storing"], "no", log)
+
+    def test_a_screen_reader_is_not_told_the_same_status_again_at_each_store(self):
+        # The status line is read out at each change of its text: from the
+        # page's start to the list, each text it said is a new one.
+        for n, close in enumerate(self.found["closes"]):
+            with self.subTest(profile=n):
+                said = [e["text"] for e in close["log"] if e["text"] != "(the keep question answered)"]
+                told = [text for i, text in enumerate(said) if i == 0 or text != said[i - 1]]
+                self.assertEqual(len(told), len(set(told)), told)
 
     def test_no_request_leaves_the_page_server(self):
         self.assertEqual(self.found["outside"], [])
@@ -173,6 +182,10 @@ class OfflineTest(unittest.TestCase):
         self.assertEqual(without["engine"]["engine"], "running", without)
         self.assertIn("could not be started again", without["status"]["text"])
         self.assertTrue(without["typed"], without["error"])
+        # Nor does a failed "Forget": the game played after both is kept.
+        self.assertIn("could not be started again", without["forgetStatus"]["text"])
+        self.assertIsNone(without["gameError"])
+        self.assertIn("ABC", [name.upper() for name in without["kept"]])
 
     def test_offline_a_reload_start_again_and_the_pilots_buttons_work(self):
         found = self.found

@@ -61,7 +61,10 @@ function watchForList(font, readCanvasSource, listSource) {
     };
     document.addEventListener("DOMContentLoaded", () => {
         const status = document.getElementById("status");
-        new MutationObserver(() => window.statusLog.push({ storing: status.dataset.storing || "", text: status.textContent }))
+        // What it shows: its text, or the storing note the style sheet lays over it.
+        const note = () => getComputedStyle(status, "::after").content;
+        new MutationObserver(() => window.statusLog.push({ storing: status.dataset.storing || "", text: status.textContent,
+                                                           shown: note() === "none" ? status.textContent : note() }))
             .observe(status, { attributes: true, childList: true, characterData: true, subtree: true });
     });
 }
@@ -87,7 +90,7 @@ async function closeAtTheList(job, font, n) {
         const g = job.game;
         await playGame(page, font, g, { answer: "" });
         await page.evaluate(() => {
-            window.statusLog.push({ storing: "", text: "(the keep question answered)" });
+            window.statusLog.push({ storing: "", text: "(the keep question answered)", shown: "" });
             window.armed = true;
         });
         await type(page, g.answer);
@@ -198,8 +201,24 @@ async function offline(job, font) {
         await type(other.page, "abc");
         const typed = await waitFor(other.page, font, "DOS to take keys after the failed start",
             shows("Enter save filename (your name): abc"), { ms: 10000 }).catch((error) => ({ error: error.message }));
+        // "Forget" cannot start afresh either; the DOS that goes on must
+        // still keep its games.
+        const pressed = "(Forget pressed)";
+        await other.page.$eval("#status", (s, text) => {
+            s.textContent = text;
+        }, pressed);
+        await other.page.click("#forget");
+        const forgetTold = await waitFor(other.page, font, "the page to tell that it cannot forget",
+            ({ status }) => status.state !== "loading" && status.text !== pressed, { ms: 20000 });
+        await other.page.focus("#screen");
+        await type(other.page, "\n");
+        const game = await playGame(other.page, font, { ...job.game, slot: "abc" }, { slotTyped: true })
+            .then(() => waitFor(other.page, font, "the game stored after the failed starts",
+                ({ status }) => status.saves >= 1, { ms: 20000 }))
+            .then(() => null, (error) => error.message);
         found.withoutWorker = { status: told.status, engine: await engineState(other.page), typed: !typed.error,
-                                error: typed.error || null };
+                                error: typed.error || null, forgetStatus: forgetTold.status, gameError: game,
+                                kept: Object.keys(await keptFiles(other.page)) };
 
         // Offline: a reload, "Start again", "Load pilots", "Download my pilots".
         await page.goto(job.origin + "/", { waitUntil: "load" }).catch((error) => {

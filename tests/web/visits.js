@@ -226,6 +226,29 @@ function breakStorage() {
     };
 }
 
+// Storage full (a fresh profile, a quota of a byte): a game played is
+// not kept, and the page says why and how to take the pilots away.
+async function storageFullVisit(job, font, g) {
+    const profile = path.join(job.files, "full-profile");
+    const folder = path.join(job.files, "full");
+    fs.mkdirSync(profile, { recursive: true });
+    fs.mkdirSync(folder, { recursive: true });
+    const { browser, page } = await launch({ profile, origin: job.origin });
+    try {
+        const quota = await page.createCDPSession();
+        await quota.send("Storage.overrideQuotaForOrigin", { origin: job.origin, quotaSize: 1 });
+        await page.goto(job.origin + "/", { waitUntil: "load" });
+        await page.focus("#screen");
+        await playGame(page, font, { ...g, slot: "Full" });
+        const told = (await waitFor(page, font, "the page to tell that the game is not kept",
+            (seen) => seen.status.state === "failed" && shows("Press a key to fly again.")(seen), { ms: 20000 })).status;
+        const zip = await downloadPilots(page, folder);
+        return { status: told, zip: zip.bytes.toString("base64") };
+    } finally {
+        await browser.close();
+    }
+}
+
 async function roughVisit(job, font) {
     const g = { ...job.game, slot: "Session.end" };
     const { browser, page: first, outside, dialogs, open } = await launch({
@@ -239,6 +262,10 @@ async function roughVisit(job, font) {
         const second = await open();
         await second.goto(job.origin + "/", { waitUntil: "load" });
         const secondTab = { status: (await settled(second, "the second tab")).status, workers: second.workers().length };
+        // "Forget" there would be carried out once the first is closed,
+        // over the game the first keeps meanwhile: it is refused.
+        await second.click("#forget");
+        secondTab.forget = await pageState(second);
         // Behind the second tab, the first is hidden: its engine pauses.
         const hidden = (await waitFor(first, font, "the hidden tab's engine to pause",
             ({ status }) => status.engine === "paused", { ms: 10000 })).status;
@@ -259,6 +286,7 @@ async function roughVisit(job, font) {
         // either way).
         await second.bringToFront();
         await waitFor(second, font, "the second tab to start", ({ status }) => status.state !== "waiting");
+        secondTab.kept = await keptFiles(second);
         await second.click("#restart");
         await second.click("#restart");
         await waitFor(second, font, "the list after Start again twice",
@@ -289,6 +317,8 @@ async function roughVisit(job, font) {
                 && shows("Enter save filename")(seen), { ms: 20000 });
         await third.close();
 
+        const storageFull = await storageFullVisit(job, font, g);
+
         // The page opened from a file says why it cannot run.
         const fourth = await open();
         await fourth.goto("file://" + job.web + "/index.html", { waitUntil: "load" });
@@ -297,7 +327,7 @@ async function roughVisit(job, font) {
         return {
             result: {
                 secondTab, hidden, shown, ahead, back: back.lines, damaged: { status: damaged.status, lines: damaged.lines },
-                unkept, forgot: forgot.status, fromFile, asked: dialogs.length,
+                unkept, forgot: forgot.status, storageFull, fromFile, asked: dialogs.length,
             },
             outside,
         };

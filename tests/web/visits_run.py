@@ -45,6 +45,7 @@ NAME_CASES = [
     ("KRT.SCO", 580, True), ("KRT.SCO", 581, False), ("ANNA", 2 << 20, False),
     ("LONGNAME1", 65, False), ("A.TEXT", 65, False), ("A B", 65, False), ("A.B.C", 65, False), ("", 65, False),
     ("\u00c4RGER", 65, False), ("CON", 65, False), ("nul.txt", 65, False), ("LPT1", 65, False),
+    ("EMMXXXX0", 65, False), ("emmxxxx0.sco", 65, False),
     ("KRTRUN.EXE", 65, False), ("play.bat", 65, False), ("GAME.COM", 65, False), ("HIMEM.SYS", 65, False),
     ("SAVES/ANNA", 65, False), ("SAVES\\ANNA", 65, False), ("SAVES/", 0, False),
 ]
@@ -65,6 +66,10 @@ CHANGE_CASES = [
      ["Highlighted: Top", "Highlighted:  1. Anna  500"]),
     # Cleared: nothing to say.
     ([("one", False), ("two", False)], [("", False), ("", False)], []),
+    # A screen all in high intensity (the stand-in game's) has no row
+    # brighter than the rest: a letter typed there, or a new row, is only itself.
+    ([("Your name:", True)], [("Your name: M", True)], ["M"]),
+    ([("Theatre:", True), ("", False)], [("Theatre:", True), ("1  Vietnam", True)], ["1  Vietnam"]),
 ]
 # A row of cells (character, attribute) and the text it is: code page 437,
 # blanks at the end dropped, bright when a character that shows is.

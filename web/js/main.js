@@ -51,6 +51,12 @@ function note(text) {
 
 const why = (error) => (error && error.message) || String(error);
 
+// What the page tells when the browser would not store the visitor's files:
+// they are still in the page, and the download takes them.
+const notKept = (error) => `This browser would not keep your pilots (${
+    error && error.name === "QuotaExceededError" ? "its storage for this page is full" : why(error)}): `
+    + "press \u201cDownload my pilots\u201d to take them with you before you leave.";
+
 async function fetchOk(url) {
     const response = await fetch(url);
     if (!response.ok)
@@ -168,19 +174,34 @@ const thisTabRuns = !navigator.locks ? Promise.resolve() : new Promise((granted)
 // of them asked to, and brings the files of every load asked since the
 // last forget.
 let starts = 0;
+// Forgets carried out; one asked for holds the running machine's stores
+// back until it is carried out, or could not be (that machine goes on).
 let forgets = 0;
+// The start whose machine runs: it tells of its games, also while a later
+// start is being tried.
+let live = 0;
 let forgetAsked = false;
 const loadAsked = new Map();
 // A zip's entries of a Mac's own, left out of the last load: told once it runs.
 let leftOut = [];
 let queue = Promise.resolve();
 
+// A forget or a load asked in a tab that waits would be carried out only
+// once the other tab is closed, over the games that one kept meanwhile.
+function refusedWhileWaiting() {
+    if (waitingForTab)
+        tell("waiting", "KRTRUN runs in another tab of this browser: forget or load pilots there, or close that tab "
+            + "and do it here once DOS starts. Nothing was forgotten or loaded.");
+    return waitingForTab;
+}
+
 function start({ forget = false, load = [], left = [] } = {}) {
+    if ((forget || load.length > 0) && refusedWhileWaiting())
+        return;
     const mine = ++starts;
     if (load.length > 0)
         leftOut = left;
     if (forget) {
-        ++forgets;
         forgetAsked = true;
         loadAsked.clear();
     }
@@ -224,6 +245,8 @@ async function run(mine) {
     if (!current())
         return;
     const forget = forgetAsked;
+    if (forget)
+        ++forgets;
     const load = [...loadAsked.values()];
     forgetAsked = false;
     loadAsked.clear();
@@ -268,6 +291,8 @@ async function run(mine) {
         const keeping = saved.map((f) => ({ path: f.path, data: f.data.slice() }));
         const what = { saved: describe(saved), loaded: describe(load) };
         const forgetsBefore = forgets;
+        const forgotten = () => forgets !== forgetsBefore || forgetAsked;
+        const shown = () => live === mine || current();
         const started = await startMachine({
             conf: drive.conf,
             shipped: drive.shipped,
@@ -276,7 +301,7 @@ async function run(mine) {
             onScreen: screenText,
             // Stored even for a machine being replaced, unless to forget.
             onWrite: async (files) => {
-                if (forgets !== forgetsBefore)
+                if (forgotten())
                     return;
                 const byName = new Map(kept.map((f) => [f.path, f]));
                 for (const f of files)
@@ -287,31 +312,36 @@ async function run(mine) {
                 try {
                     await whileStoring(() => putFiles(files));
                 } catch (error) {
-                    if (current())
-                        tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                    if (shown())
+                        tell("failed", notKept(error));
                 }
             },
+            // A machine being replaced is stopped before the next loads
+            // what is kept: its last game is kept for that one.
             onSession: async (files) => {
-                if (!current())
+                if (forgotten())
                     return;
                 kept = files;
                 if (!storable) {
-                    tell("failed", note);
+                    if (shown())
+                        tell("failed", note);
                     return;
                 }
                 try {
                     await whileStoring(() => saveFiles(files));
                     const lasting = await keptForGood();
                     ++saves;
-                    tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
-                        : `Kept for now: ${describe(files)}. This browser may forget them.`);
+                    if (shown())
+                        tell("saved", lasting ? `Kept in this browser: ${describe(files)}.`
+                            : `Kept for now: ${describe(files)}. This browser may forget them.`);
                 } catch (error) {
-                    tell("failed", `This browser would not keep your pilots: ${why(error)}`);
+                    if (shown())
+                        tell("failed", notKept(error));
                 }
             },
             onCrash: (message) => {
                 console.error("engine crash:", message);
-                if (current())
+                if (shown())
                     tell("crashed", "The emulator stopped unexpectedly. Press \u201cStart again\u201d: "
                         + "your pilots from finished games are kept.");
             },
@@ -321,6 +351,7 @@ async function run(mine) {
             return;
         }
         machine = started;
+        live = mine;
         kept = keeping;
         typeEarly();
         followVisibility();
@@ -382,7 +413,7 @@ attachPilotButtonsOnUse({
 
 // Forgetting cannot be undone, so a stray press of the button asks first.
 document.getElementById("forget").addEventListener("click", () => {
-    if (window.confirm("Forget your pilots and the list? They cannot be brought back."))
+    if (!refusedWhileWaiting() && window.confirm("Forget your pilots and the list? They cannot be brought back."))
         start({ forget: true });
     canvas.focus();
 });

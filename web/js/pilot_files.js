@@ -26,8 +26,9 @@ export const MOST_LOAD_BYTES = 4 * MOST_BYTES;
 // a name. Letters in either case: DOS writes them in capitals.
 const NAME_CHARACTER = "[A-Z0-9!#$%&'()@^_`{}~-]";
 const DOS_NAME = new RegExp(`^${NAME_CHARACTER}{1,8}(\\.${NAME_CHARACTER}{1,3})?$`);
-// The devices DOS opens instead of a file of the name, whatever its type.
-const DEVICE = /^(CON|PRN|AUX|NUL|CLOCK\$|COM[1-9]|LPT[1-9])(\.|$)/;
+// The devices DOS opens instead of a file of the name, whatever its type;
+// EMMXXXX0 is the engine's expanded memory (a slot of that name hung KRTRUN).
+const DEVICE = /^(CON|PRN|AUX|NUL|CLOCK\$|COM[1-9]|LPT[1-9]|EMMXXXX0)(\.|$)/;
 // Types KRTRUN refuses as slots: a record over a program would break it.
 const PROGRAM = /\.(EXE|COM|BAT|SYS)$/;
 
@@ -58,13 +59,18 @@ export function refusal(name, size, shipped = new Set()) {
     return null;
 }
 
+// Of many pilots, this many are named: the status line is read out whole.
+const NAMED = 4;
+
 // What kept files are to a player: the list (when it holds an entry) and
 // the pilots' slots. KRT.SCO stays empty after a game of no points.
 export function describe(files) {
     const names = files.map((f) => f.path.toUpperCase());
     const slots = names.filter((p) => p !== RECORD && p !== LIST);
     const list = files.find((f) => f.path.toUpperCase() === LIST);
-    const pilots = slots.length === 0 ? null : `${slots.length} pilot${slots.length === 1 ? "" : "s"} (${slots.join(", ")})`;
+    const named = slots.length <= NAMED ? slots.join(", ")
+        : `${slots.slice(0, NAMED).join(", ")} and ${slots.length - NAMED} more`;
+    const pilots = slots.length === 0 ? null : `${slots.length} pilot${slots.length === 1 ? "" : "s"} (${named})`;
     if (list && list.data.length >= LIST_ENTRY_BYTES)
         return pilots ? `the list and ${pilots}` : "the list";
     return pilots ? `${pilots}; no list yet` : "nothing yet";

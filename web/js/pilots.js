@@ -53,6 +53,9 @@ export function fromTopFolder(members) {
     let rest = members.filter((m) => !isMacs(m.name));
     const first = rest.length > 0 ? rest[0].name : "";
     const top = first.includes("/") ? first.slice(0, first.indexOf("/") + 1) : null;
+    // "../", "./" and "/" lead out of the zip, as no folder's name does.
+    if (top === "/" || top === "./" || top === "../")
+        return { members: rest, left };
     if (top !== null && rest.every((m) => m.name.startsWith(top)))
         rest = rest.filter((m) => m.name !== top).map((m) => ({ ...m, name: m.name.slice(top.length) }));
     return { members: rest, left };

@@ -42,7 +42,9 @@ export function screenRows({ columns, rows, cells }) {
     return out;
 }
 
-const said = (row, text = row.text) => (row.bright ? `Highlighted: ${text}` : text);
+// A row stands out only against rows that are not bright: on a screen
+// drawn all in high intensity, none does.
+const standsOut = (rows) => rows.some((row) => row.text !== "" && !row.bright);
 
 // What a screen reader is told of now against before (rows as above): the
 // rows that changed, after what scrolled away (the shift that keeps most
@@ -61,6 +63,8 @@ export function changes(before, now) {
             shift = k;
         }
     }
+    const contrast = standsOut(now);
+    const said = (row, text = row.text) => (row.bright && contrast ? `Highlighted: ${text}` : text);
     const lines = [];
     now.forEach((row, r) => {
         const was = before[r + shift] || { text: "", bright: false };
@@ -92,8 +96,9 @@ export function attachScreenText(pre, log) {
             return;
         if (key === JSON.stringify(told))
             return;
+        const contrast = standsOut(rows);
         pre.replaceChildren(...rows.flatMap((row, r) => {
-            const line = row.bright ? Object.assign(document.createElement("mark"), { textContent: row.text })
+            const line = row.bright && contrast ? Object.assign(document.createElement("mark"), { textContent: row.text })
                 : document.createTextNode(row.text);
             return r + 1 < rows.length ? [line, "\n"] : [line];
         }));
