@@ -10,10 +10,7 @@ import json
 import pathlib
 import shutil
 import struct
-import subprocess
-import sys
 import tempfile
-import threading
 import unittest
 import zipfile
 
@@ -32,35 +29,6 @@ MOST_SECOND_VISIT_BYTES = 10_000
 ENTRY = 58
 
 
-class TallyServer:
-    """web/serve.py serving folder with a tally of its answers, for as long
-    as the with-block runs."""
-
-    def __init__(self, folder: pathlib.Path, tally: pathlib.Path):
-        self.folder = folder
-        self.tally = tally
-
-    def __enter__(self) -> "TallyServer":
-        self.process = subprocess.Popen(
-            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(self.folder), "--port", "0", "--quiet",
-             "--tally", str(self.tally)],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        line = []
-        reader = threading.Thread(target=lambda: line.append(self.process.stdout.readline()), daemon=True)
-        reader.start()
-        reader.join(20)
-        if not line or not line[0].startswith("http://"):
-            self.process.kill()
-            raise RuntimeError(f"the page's server did not start: {self.process.communicate(timeout=10)[1]}")
-        self.origin = line[0].strip().rstrip("/")
-        return self
-
-    def __exit__(self, *exc) -> None:
-        if self.process.poll() is None:
-            self.process.terminate()
-        self.process.communicate(timeout=10)
-
-
 def visit(part: str, top: pathlib.Path) -> dict:
     def attempt() -> dict:
         tally = top / f"{part}-tally.jsonl"
@@ -69,8 +37,9 @@ def visit(part: str, top: pathlib.Path) -> dict:
         web = top / f"{part}-web"
         shutil.rmtree(web, ignore_errors=True)
         shutil.copytree(WEB, web)
-        with TallyServer(web, tally) as server:
-            job = {"origin": server.origin, "top": str(top), "web": str(web),
+        server = visits_run.Server(web, tally)
+        with server as origin:
+            job = {"origin": origin, "top": str(top), "web": str(web),
                    "wasm": str(WEB / "engine" / "wdosbox.wasm"),
                    "game": GAME, "part": part, "tally": str(tally), "serverPid": server.process.pid,
                    "out": str(top / f"{part}.json")}

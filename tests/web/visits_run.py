@@ -82,14 +82,19 @@ CELL_CASES = [
 
 class Server:
     """web/serve.py serving folder (the assembled page unless told) on a
-    free port of this machine, for as long as the with-block runs."""
+    free port of this machine, for as long as the with-block runs; with a
+    tally of its answers in the file tally where one is named. The with
+    gives the page's origin; the process is the server's."""
 
-    def __init__(self, folder: pathlib.Path = WEB):
+    def __init__(self, folder: pathlib.Path = WEB, tally: pathlib.Path | None = None):
         self.folder = folder
+        self.tally = tally
 
     def __enter__(self) -> str:
+        tally = ["--tally", str(self.tally)] if self.tally is not None else []
         self.process = subprocess.Popen(
-            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(self.folder), "--port", "0", "--quiet"],
+            [sys.executable, str(ROOT / "web" / "serve.py"), "--dir", str(self.folder), "--port", "0", "--quiet",
+             *tally],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = []
         reader = threading.Thread(target=lambda: line.append(self.process.stdout.readline()), daemon=True)
@@ -102,7 +107,9 @@ class Server:
         return line[0].strip().rstrip("/")
 
     def __exit__(self, *exc) -> None:
-        self.process.terminate()
+        # A test may have stopped it already (the network gone).
+        if self.process.poll() is None:
+            self.process.terminate()
         self.process.communicate(timeout=10)
 
 
