@@ -11,6 +11,18 @@ namespace {
 constexpr uint16_t path_limit = 128;
 constexpr uint16_t sco_name_length = 7; // "krt.sco"
 
+// At a '.' at i: the backslash behind a directory of dots alone ("." or
+// ".."), else i itself, the cut.
+STARTUP_CODE uint16_t dots_component_end(const char* path, uint16_t i)
+{
+    if (i != 0 && path[i - 1] != '\\' && !(i == 2 && path[1] == ':'))
+        return i;
+    uint16_t end = i;
+    while (path[end] == '.')
+        ++end;
+    return path[end] == '\\' ? end : i;
+}
+
 } // namespace
 
 STARTUP_CODE far_ptr getpath()
@@ -38,10 +50,17 @@ STARTUP_CODE void get_path()
         return;
     }
 
-    // The cut is at the first '.', even one in a directory name.
+    // The cut is at the first '.', even one in a directory name; but not in
+    // a "." or ".." of a relative path, which some DOSes record as typed.
     uint16_t cut = 0;
-    while (path[cut] != '\0' && path[cut] != '.')
-        ++cut;
+    for (; path[cut] != '\0'; ++cut) {
+        if (path[cut] != '.')
+            continue;
+        const uint16_t end = dots_component_end(path, cut);
+        if (end == cut)
+            break;
+        cut = end;
+    }
     path[cut] = '\0';
     uint16_t base = cut;
     while (base > 0 && path[base - 1] != '\\')

@@ -1,7 +1,9 @@
-// STRAT n [hole=P] [program [words...]]: sets DOS's allocation strategy to n
+// STRAT n [hole=P] [leave=P] [program [words...]]: sets DOS's allocation strategy to n
 // (INT 21h AX=5801h: 0 first fit, 1 best fit, 2 last fit). With hole=P it
 // first leaves a free block of P paragraphs behind a block of its own that
 // stays allocated, so that the next allocations find a hole low in memory.
+// With leave=P it takes the largest free block but P paragraphs, which stay
+// free above what it took, so that a program runs short of memory.
 // With a program it starts it, then puts first fit back and frees what it
 // took; its exit status is the program's, or 255 when it was not started.
 // Without one the strategy stays for the programs that follow.
@@ -53,6 +55,14 @@ int main(int argc, char** argv)
             free_block(hole);
         ++a;
     }
+    uint16_t eaten = 0;
+    if (a < argc && word_value(argv[a], "leave=", &value)) {
+        // One paragraph more for the free block's own MCB.
+        const uint16_t leave = number(value), largest = largest_free_paragraphs();
+        if (largest > leave + 1)
+            eaten = allocate_paragraphs(static_cast<uint16_t>(largest - leave - 1));
+        ++a;
+    }
     set_strategy(number(argv[1]));
     if (a >= argc)
         return 0;
@@ -62,5 +72,7 @@ int main(int argc, char** argv)
     set_strategy(0);
     if (pin != 0)
         free_block(pin);
+    if (eaten != 0)
+        free_block(eaten);
     return result < 0 ? 255 : static_cast<int>(result & 0xFF);
 }

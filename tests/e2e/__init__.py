@@ -4,7 +4,8 @@ CTest entry per module and DOS. The modules, by what they test:
 test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2,
                             standard handles a launcher left closed
 test_environment            the game's environment, whole, and the memory the shell keeps: first, best, last fit, far PATH
-test_environment_strategies the game's environment under best and last fit, a hole, a resident or far game, nesting
+test_environment_strategies the game's environment under best and last fit, a hole, a resident or far game, nesting;
+                            too little memory left for the game
 test_name_prompt            keys at the slot prompt: extended and control keys, long typing, reads' seams, redirection
 test_keep_question          keys at the keep question: answers, Esc, Ctrl-C and Ctrl-Break, extended keys, Alt and
                             the keypad
@@ -19,6 +20,7 @@ test_display                the shell's list on the screen: columns, highlight, 
 test_viewer                 KRTTOP: no list, the rows, arguments, the shell's list, damaged files, a device that
                             does not answer
 test_screen_after_game      after the game, the screen: modes, widths and heights the game leaves or the start had
+test_program_paths          both programs started by a relative path with . or ..: the list beside them
 test_game_directories       after the game, the directories: another current directory or drive, renamed or gone
 test_game_endings           how the game ends: resident, INT 20h, AH=00h, INT 23h, files left open, a nested run
 test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h

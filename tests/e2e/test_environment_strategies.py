@@ -148,5 +148,49 @@ class FarAndNested(DosTestCase):
         self.on_each_case(FAR, self.build, check, workers=3)
 
 
+# (what, strategy, STRAT's hole in paragraphs (0: none)). STRAT leaves
+# 1300 paragraphs free: KRTRUN loads in about 1150 to 1215 of them (its
+# environment of 400 bytes is up to 90 on DOSBox-X), but the game finds too
+# little even after the block has moved and shrunk to 593, as it needs
+# about 1030: DOS's EXEC fails after the move.
+SHORT = [
+    ("first fit", 0, 0),
+    ("best fit", 1, 0),
+    ("last fit", 2, 0),
+    ("last fit, a 40-paragraph hole", 2, 40),
+]
+
+
+class ShortOfMemory(DosTestCase):
+    @staticmethod
+    def build(case) -> Scenario:
+        _what, strategy, hole = case
+        held = f" hole={hole}" if hole else ""
+        s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "ENVRUN.EXE", "MCBCHECK.EXE", "STRAT.EXE"), timeout=45)
+        s.file("IN.TXT", "\r\n")
+        s.run("MCBCHECK C:\\BEFORE.TXT", "chain before")
+        s.run(f"ENVRUN 400 C:\\STRAT.EXE {strategy}{held} leave=1300 C:\\KRTRUN.EXE score=500 log=C:\\SHELL.LOG"
+              " < IN.TXT > OUT.TXT", "shell")
+        s.run("MCBCHECK C:\\AFTER.TXT", "chain after")
+        return s
+
+    def test_message_and_the_chain(self):
+        """Memory left for KRTRUN but not for the game: status 6 and the
+        message, nothing kept; the chain whole with the blocks in use as
+        before, and the batch's next program runs."""
+        def check(r, case):
+            out = r.text("OUT.TXT")
+            self.assertEqual(r.status, {"chain before": 0, "shell": 6, "chain after": 0}, out[-300:])
+            self.assertIsNone(r.game_log("SHELL.LOG"))
+            self.assertTrue(out.endswith("\r\nKRTRUN: Not enough memory to run KRT.EXE\r\n"), out[-100:])
+            self.assertIsNone(r.file("KRT.SCO"))
+            self.assertIsNone(r.file("KRT.CFG"))
+            before, after = blocks(r, "BEFORE.TXT"), blocks(r, "AFTER.TXT")
+            self.assertTrue(after[0].startswith("chain=ok"), after[0])
+            self.assertEqual(after[1], before[1], "the blocks in use after KRTRUN")
+
+        self.on_each_case(SHORT, self.build, check, workers=3)
+
+
 if __name__ == "__main__":
     unittest.main()

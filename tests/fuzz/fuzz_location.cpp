@@ -33,8 +33,25 @@ size_t model_environment_size()
     return env_limit;
 }
 
+// Where the first '.' stands that is not in a directory of dots alone ("."
+// or "..", behind a drive letter or not): component by component.
+size_t cut_point(const std::string& path)
+{
+    size_t at = 0;
+    for (;;) {
+        const size_t slash = path.find('\\', at);
+        const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        const size_t dot = part.find('.');
+        const std::string name = at == 0 && part.size() >= 2 && part[1] == ':' ? part.substr(2) : part;
+        const bool dots_alone = !name.empty() && name.find_first_not_of('.') == std::string::npos;
+        if (slash == std::string::npos || (dot != std::string::npos && !dots_alone))
+            return dot == std::string::npos ? path.size() : at + dot;
+        at = slash + 1;
+    }
+}
+
 // The program path behind the strings and the count word, cut at the first
-// '.', split at the last backslash before the cut; our own name and the
+// '.' (see cut_point), split at the last backslash before the cut; our own name and the
 // current directory when there is none, and the current directory when the
 // directory leaves no room for krt.sco.
 Location model_location(uint8_t version)
@@ -48,7 +65,7 @@ Location model_location(uint8_t version)
     if (length == 0 || length > 128)
         return fallback;
     std::string path(start, length);
-    path = path.substr(0, path.find('.'));
+    path = path.substr(0, cut_point(path));
     const size_t slash = path.rfind('\\');
     const size_t base = slash == std::string::npos ? 0 : slash + 1;
     Location l{path.substr(0, base), path.substr(base, 8)};

@@ -36,6 +36,14 @@ TEST(GetPath, SplitsAtTheFirstDotAndTheBackslashBeforeIt)
         {"C:\\G\\TOOLONGNAME.EXE", "TOOLONGN", "C:\\G\\krt.sco"}, // cut to 8
         {"C:/G/KRTRUN.EXE", "C:/G/KRT", "krt.sco"},               // only '\' separates
         {"KRTRUN.EXE", "KRTRUN", "krt.sco"},                      // no backslash
+        // Relative paths as typed: a directory of dots alone holds no cut.
+        {"..\\KRTTOP.EXE", "KRTTOP", "..\\krt.sco"},
+        {"C:..\\krttop.exe", "krttop", "C:..\\krt.sco"},
+        {".\\..\\GAMES\\KRTRUN.EXE", "KRTRUN", ".\\..\\GAMES\\krt.sco"},
+        {"C:\\GAMES\\..\\KRT\\KRTRUN.EXE", "KRTRUN", "C:\\GAMES\\..\\KRT\\krt.sco"},
+        {"..\\GAMES.OLD\\KRTRUN.EXE", "GAMES", "..\\krt.sco"},
+        {"C:\\G\\..X\\KRTRUN.EXE", "UNITTEST", "C:\\G\\krt.sco"}, // not dots alone
+        {"..", "UNITTEST", "krt.sco"},
         {p64, "KRTRUN", "C:\\" + std::string(50, 'D') + "\\krt.sco"},
         {p65, "KRTRUN", "C:\\" + std::string(51, 'D') + "\\krt.sco"},
         // A directory that cannot take krt.sco within 64 characters: the current one.
