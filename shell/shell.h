@@ -55,7 +55,8 @@ int16_t get_savefile();
 void save_file(int16_t savefile);
 // Turns cfg into the current entry, score[0]. Needs cfg loaded by save_file
 // and score[0] zero, as at start, so that the bytes behind its texts are.
-void convert_current();
+// Written by hand on DOS (shell/convert.S), hence its C name.
+extern "C" void convert_current();
 // Opens (creating it when missing) and loads the score file; it stays open.
 // Needs score_file complete and ttsize set.
 void get_topten();
