@@ -43,7 +43,7 @@ constexpr uint16_t changed_letter = 14;
 uint8_t get_ch();
 // Prints the failure's message and ends the program with its status.
 // Needs filename set (get_path); the messages of slot_open and slot_move
-// show cfg_file.
+// show cfg_file. Written by hand on DOS (shell/error.S), under its C++ name.
 [[noreturn]] void error(failure err);
 // Asks for the slot name and restores the slot into krt.cfg, or removes
 // krt.cfg for a new name. Returns the name's length, 0 for none. A name that
