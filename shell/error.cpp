@@ -3,62 +3,76 @@
 #include "../runtime/rt.h"
 #include "shell.h"
 
-namespace {
-
 // The messages share their pieces: each is "Error " (but one), a verb, an
-// object and an end.
+// object and an end. On DOS error is written by hand (shell/error.S) and
+// prints these.
+extern "C" {
+extern const char error_format[], error_word[], error_opening[], error_reading[], error_writing[];
+extern const char error_finding[], error_attempting[], error_no_memory[];
+extern const char error_cfg_file[], error_scores_file[], error_game[], error_save_file_end[], error_line_end[];
+constexpr char error_format[] = "\n\n%s: %s%s%t%s";
 constexpr char error_word[] = "Error ";
-constexpr char opening[] = "opening/creating ";
-constexpr char scores_file[] = "file KRT.SCO scores file.";
-constexpr char save_file_end[] = " save file.\n";
-constexpr char line_end[] = "\n";
+constexpr char error_opening[] = "opening/creating ";
+constexpr char error_reading[] = "reading/writing ";
+constexpr char error_writing[] = "writing ";
+constexpr char error_finding[] = "finding ";
+constexpr char error_attempting[] = "attempting to execute ";
+constexpr char error_no_memory[] = "Not enough memory to run ";
+constexpr char error_cfg_file[] = "file KRT.CFG";
+constexpr char error_scores_file[] = "file KRT.SCO scores file.";
+constexpr char error_game[] = "KRT.EXE";
+constexpr char error_save_file_end[] = " save file.\n";
+// Its NUL is also the empty head and verb.
+constexpr char error_line_end[] = "\n";
+}
 
-} // namespace
-
+#ifndef KRT_DOS
 void error(failure err)
 {
     const char* head = error_word;
-    const char* verb = opening;
+    const char* verb = error_opening;
     // The slot name is an argument, never a format: its percent signs stay
     // text; a control character in it, which would act on the console,
     // shows as '?'.
     const char* object = cfg_file;
-    const char* end = save_file_end;
+    const char* end = error_save_file_end;
+    const char* const none = error_line_end + 1;
     switch (err) {
     case cfg_open:
-        object = "file KRT.CFG";
-        end = line_end;
+        object = error_cfg_file;
+        end = error_line_end;
         break;
     case score_open:
-        object = scores_file;
-        end = line_end;
+        object = error_scores_file;
+        end = error_line_end;
         break;
     case slot_open:
         break;
     case slot_move:
-        verb = "reading/writing ";
+        verb = error_reading;
         break;
     case launch:
-        verb = launch_error == launch_not_found ? "finding " : "attempting to execute ";
+        verb = launch_error == launch_not_found ? error_finding : error_attempting;
         if (launch_error == launch_no_memory) {
-            head = "";
-            verb = "Not enough memory to run ";
+            head = none;
+            verb = error_no_memory;
         }
-        object = "KRT.EXE";
-        end = line_end;
+        object = error_game;
+        end = error_line_end;
         break;
     case disk_changed:
-        head = "";
-        verb = "";
+        head = none;
+        verb = none;
         object = changed_text;
-        end = line_end;
+        end = error_line_end;
         break;
     case score_write:
-        verb = "writing ";
-        object = scores_file;
-        end = line_end;
+        verb = error_writing;
+        object = error_scores_file;
+        end = error_line_end;
         break;
     }
-    format_to(out_put, "\n\n%s: %s%s%t%s", filename, head, verb, object, end);
+    format_to(out_put, error_format, filename, head, verb, object, end);
     exit_program(static_cast<int16_t>(err & 0xFF));
 }
+#endif

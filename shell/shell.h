@@ -43,7 +43,7 @@ constexpr uint16_t changed_letter = 14;
 uint8_t get_ch();
 // Prints the failure's message and ends the program with its status.
 // Needs filename set (get_path); the messages of slot_open and slot_move
-// show cfg_file.
+// show cfg_file. Written by hand on DOS (shell/error.S), under its C++ name.
 [[noreturn]] void error(failure err);
 // Asks for the slot name and restores the slot into krt.cfg, or removes
 // krt.cfg for a new name. Returns the name's length, 0 for none. A name that
@@ -55,7 +55,8 @@ int16_t get_savefile();
 void save_file(int16_t savefile);
 // Turns cfg into the current entry, score[0]. Needs cfg loaded by save_file
 // and score[0] zero, as at start, so that the bytes behind its texts are.
-void convert_current();
+// Written by hand on DOS (shell/convert.S), hence its C name.
+extern "C" void convert_current();
 // Opens (creating it when missing) and loads the score file; it stays open.
 // Needs score_file complete and ttsize set.
 void get_topten();
