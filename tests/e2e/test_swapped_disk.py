@@ -229,6 +229,52 @@ class SwappedDisk(DosTestCase):
 
         self.on_each_case(self.RESIDENT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
+    # (what, whether the game's second disk is left in the drive)
+    OUTPUT_THERE = [
+        ("the second disk left in", True),
+        ("the disk never left", False),
+    ]
+
+    def test_output_redirected_onto_the_floppy(self):
+        # The list and the slot on C:, KRTRUN's output sent to a file on the
+        # floppy the game asks to change, the answers from a file. Written
+        # after the game, the output would go through what DOS holds of the
+        # first disk over the second one's directory.
+        def build(case):
+            what, swapped = case
+            s = Scenario(timeout=30)
+            s.disk("B", fat.Disk())
+            other = fat.Disk()
+            for name, data in OTHERS.items():
+                other.file(name, data)
+            s.image(SECOND, other)
+            self.second[what] = s.files[SECOND]
+            s.file("ANNA", SLOT).file("KRT.SCO", LIST).file("IN.TXT", "ANNA\r\ny")
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND) if swapped else None)
+            return s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG < IN.TXT > B:\\OUT.TXT",
+                         "krtrun")
+
+        def check(r, case):
+            what, swapped = case
+            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            for name in ("DISK_B.IMG", SECOND):
+                sound, said = fat.check(r.files[name])
+                self.assertTrue(sound, f"{name}: {said}")
+            out = r.disk("B").files["OUT.TXT"].decode("latin-1")
+            if swapped:
+                # Nothing kept; the output ends where the game began.
+                self.assertEqual(r.status, {"krtrun": 7})
+                self.assertEqual((r.file("ANNA"), ranked(r.file("KRT.SCO"))), (SLOT, [("Ace", 900)]))
+                self.assertTrue(out.endswith("(your name): "), out[-80:])
+            else:
+                self.assertEqual(r.status, {"krtrun": 0})
+                self.assertEqual(r.file("ANNA"), KEPT)
+                self.assertEqual(ranked(r.file("KRT.SCO")), [("Ace", 900), ("Anna", 500)])
+                self.assertNotIn("Put back", out)
+                self.assertIn("(y/n): y\r\n", out)
+
+        self.on_each_case(self.OUTPUT_THERE, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+
     def test_asked_again_until_the_disk_is_back(self):
         # At the question the player puts in a third disk, then leaves the
         # drive empty, then puts the first disk back.
