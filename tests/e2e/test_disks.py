@@ -2,7 +2,8 @@
 FAT disk images, where DOS itself answers (a write moves only what fits on
 the disk, and the read-only attribute is DOS's own: on a folder mounted
 from the host it is lost); a write-protected floppy and one whose closes
-fail; and the critical-error handler (INT 24h) both programs put in.
+fail; the critical-error handler (INT 24h) both programs put in, and
+DOS's own, answered each way, where the game meets a disk error.
 
 On the images each case runs in a folder of its own, KRTRUN beside its
 list, the game along PATH on C:; every file on the image is read back

@@ -15,7 +15,9 @@ and no label (a DOS before 4.0 formatted them), when the player changes
 the disk at the keep question, and under a resident program that the game
 leaves on INT 21h, which keeps calls from DOS: a disk that never left its
 drive is not asked for, and one put back is taken as back, however long
-the player takes to press the key.
+the player takes to press the key. KRTRUN's output redirected to a file
+on the floppy counts as one of its files there: nothing of it goes onto
+the second disk, not even the file's directory entry as the game ends.
 
 The disks are swapped and the keys typed as the texts stand on the screen
 (screen actions), so only a backend with a monitor runs these.
