@@ -50,7 +50,9 @@ STARTUP_CODE void note_disks(const char* home, const char* game)
     const char* const slot = cfg_file[0] != '\0' && !slot_may_be_record(cfg_file) ? cfg_file : nullptr;
     const char* const witnesses[] = {game, own, slot};
     // Output sent to a file there goes onto that disk too. Noted first, it
-    // is the first asked for, before any prompt is written.
+    // is the first asked for, before any prompt is written. Input from a
+    // file there is read from it: asked for, the key then comes from the
+    // disk in the drive, an end there or bytes that end the file too.
     out_drive = handle_drive(1);
     // Its directory entry written now, while the disk is in: DOS writes it
     // again at the close only after another write.
@@ -58,7 +60,8 @@ STARTUP_CODE void note_disks(const char* home, const char* game)
         out_flush();
         file_commit(1);
     }
-    const uint8_t drives[] = {out_drive, drive_of(score_file, 0), drive_of(cfg_file, current), current};
+    const uint8_t drives[] = {out_drive, handle_drive(0), drive_of(score_file, 0), drive_of(cfg_file, current),
+                              current};
     for (const uint8_t drive : drives) {
         if (drive < 1 || drive > 26)
             continue;

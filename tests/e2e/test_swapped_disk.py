@@ -231,43 +231,59 @@ class SwappedDisk(DosTestCase):
 
         self.on_each_case(self.RESIDENT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
-    # (what, whether the game's second disk is left in the drive)
-    OUTPUT_THERE = [
-        ("the second disk left in", True),
-        ("the disk never left", False),
+    # (what, whether KRTRUN's output goes to a file on the floppy, else its
+    # input comes from one there, whether the game's second disk is left in
+    # the drive)
+    REDIRECTED_THERE = [
+        ("the output there, the second disk left in", True, True),
+        ("the output there, the disk never left", True, False),
+        ("the input there, the second disk left in", False, True),
+        ("the input there, the disk never left", False, False),
     ]
 
-    def test_output_redirected_onto_the_floppy(self):
+    def test_redirected_onto_the_floppy(self):
         # The list and the slot on C:, KRTRUN's output sent to a file on the
-        # floppy the game asks to change, the answers from a file. Written
-        # after the game, the output would go through what DOS holds of the
-        # first disk over the second one's directory.
+        # floppy the game asks to change, or its answers taken from one
+        # there. Written after the game, the output would go through what
+        # DOS holds of the first disk over the second one's directory; the
+        # answers would be read from the second disk.
         def build(case):
-            what, swapped = case
+            what, output, swapped = case
             s = Scenario(timeout=30)
-            s.disk("B", fat.Disk())
+            first = fat.Disk()
+            answers = "ANNA\r\ny"
+            if not output:
+                first.file("IN.TXT", answers)
+            s.disk("B", first)
             other = fat.Disk()
             for name, data in OTHERS.items():
                 other.file(name, data)
             s.image(SECOND, other)
             self.second[what] = s.files[SECOND]
-            s.file("ANNA", SLOT).file("KRT.SCO", LIST).file("IN.TXT", "ANNA\r\ny")
+            s.file("ANNA", SLOT).file("KRT.SCO", LIST)
+            if output:
+                s.file("IN.TXT", answers)
             s.on_screen(ASK, keys=" ", swap=("B", SECOND) if swapped else None)
-            return s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG < IN.TXT > B:\\OUT.TXT",
-                         "krtrun")
+            redirected = "< C:\\IN.TXT > B:\\OUT.TXT" if output else "< B:\\IN.TXT > C:\\OUT.TXT"
+            return s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG {redirected}", "krtrun")
 
         def check(r, case):
-            what, swapped = case
+            what, output, swapped = case
             self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
             for name in ("DISK_B.IMG", SECOND):
                 sound, said = fat.check(r.files[name])
                 self.assertTrue(sound, f"{name}: {said}")
-            out = r.disk("B").files["OUT.TXT"].decode("latin-1")
+            out = (r.disk("B").files["OUT.TXT"] if output else r.file("OUT.TXT")).decode("latin-1")
             if swapped:
-                # Nothing kept; the output ends where the game began.
                 self.assertEqual(r.status, {"krtrun": 7})
                 self.assertEqual((r.file("ANNA"), ranked(r.file("KRT.SCO"))), (SLOT, [("Ace", 900)]))
-                self.assertTrue(out.endswith("(your name): "), out[-80:])
+                if output:
+                    # Nothing more once the game began.
+                    self.assertTrue(out.endswith("(your name): "), out[-80:])
+                else:
+                    # Asked for; the key comes from the disk in the drive.
+                    self.assertIn(put_back("B"), out)
+                    self.assertTrue(out.endswith(f"\r\n\r\n{changed('B')}\r\n"), out[-80:])
             else:
                 self.assertEqual(r.status, {"krtrun": 0})
                 self.assertEqual(r.file("ANNA"), KEPT)
@@ -275,7 +291,7 @@ class SwappedDisk(DosTestCase):
                 self.assertNotIn("Put back", out)
                 self.assertIn("(y/n): y\r\n", out)
 
-        self.on_each_case(self.OUTPUT_THERE, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+        self.on_each_case(self.REDIRECTED_THERE, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
     def test_asked_again_until_the_disk_is_back(self):
         # At the question the player puts in a third disk, then leaves the
