@@ -72,7 +72,9 @@ bool file_exists(const char* path);
 // [DOS: dos/file.cpp; host: host/file.cpp]
 uint8_t handle_drive(int16_t handle);
 // Has DOS write out what it holds of the file behind handle, its directory
-// entry too, as a close would, the handle staying open. Start-up code.
+// entry too, as a close would, the handle staying open; from DOS 4.0 on the
+// file then counts as not written, so that a later close writes nothing
+// unless something was written since. Start-up code.
 // [DOS: dos/file.cpp; host: host/file.cpp]
 void file_commit(int16_t handle);
 // Deletes the file by name: 0, or -1 on failure. Start-up code.

@@ -50,9 +50,9 @@ STARTUP_CODE void note_disks(const char* home, const char* game)
     const char* const slot = cfg_file[0] != '\0' && !slot_may_be_record(cfg_file) ? cfg_file : nullptr;
     const char* const witnesses[] = {game, own, slot};
     // Output sent to a file there goes onto that disk too. Noted first, it
-    // is the first asked for, before any prompt is written. Input from a
-    // file there is read from it: asked for, the key then comes from the
-    // disk in the drive, an end there or bytes that end the file too.
+    // is the first asked for, before any prompt is written. Input taken
+    // from a file there would be read from whatever disk is in the drive:
+    // its disk is asked for too, and an end of the input there ends the run.
     out_drive = handle_drive(1);
     // Its directory entry written now, while the disk is in: DOS writes it
     // again at the close only after another write.
