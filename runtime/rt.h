@@ -66,6 +66,17 @@ bool file_canonical(const char* path, char* out);
 // True when path names an existing file that is not a directory. Start-up code.
 // [DOS: dos/file.cpp; host: host/file.cpp]
 bool file_exists(const char* path);
+// The drive (1 for A:) of the file on a local disk that handle is open on;
+// 0 for a device, a network file or a handle DOS does not know. Start-up
+// code.
+// [DOS: dos/file.cpp; host: host/file.cpp]
+uint8_t handle_drive(int16_t handle);
+// Has DOS write out what it holds of the file behind handle, its directory
+// entry too, as a close would, the handle staying open; from DOS 4.0 on the
+// file then counts as not written, so that a later close writes nothing
+// unless something was written since. Start-up code.
+// [DOS: dos/file.cpp; host: host/file.cpp]
+void file_commit(int16_t handle);
 // Deletes the file by name: 0, or -1 on failure. Start-up code.
 // [DOS: dos/file.cpp; host: host/file.cpp]
 int16_t file_delete(const char* path);
@@ -113,6 +124,15 @@ void out_printf(const char* fmt, ...);
 // Writes out what is buffered; a failed write drops the rest (above).
 // [host: stdout.cpp; DOS by hand: dos/stdout.S]
 void out_flush();
+// Drops the rest of the run's output, as a failed write does.
+#ifdef KRT_DOS
+// dos/stdout.S's handle: FFh, which DOS refuses at once, drops the output.
+extern "C" uint16_t stdout_handle;
+inline void out_drop() { stdout_handle = 0xFF; }
+#else
+// [host: stdout.cpp]
+void out_drop();
+#endif
 
 // ---- Standard input -------------------------------------------------------
 

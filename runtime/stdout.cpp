@@ -60,6 +60,8 @@ void out_reset()
     kind = target::unknown;
 }
 
+void out_drop() { dropped = true; }
+
 void out_flush()
 {
     if (used != 0 && !dropped && file_write(stdout_handle, space, used) != static_cast<int16_t>(used))

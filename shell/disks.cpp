@@ -16,6 +16,9 @@ char put_back_prompt[] = "\nPut back the disk that was in drive ?: and press a k
 constexpr uint16_t prompt_letter = 37;
 static_assert(sizeof put_back_prompt > prompt_letter + 1);
 
+// The drive of the file standard output was sent to, 0 when none.
+uint8_t out_drive;
+
 // The drive a path names, 1 for A:, or current when it names none; 0 for a
 // network path.
 STARTUP_CODE uint8_t drive_of(const char* path, uint8_t current)
@@ -46,7 +49,19 @@ STARTUP_CODE void note_disks(const char* home, const char* game)
         own = disk_kept_path;
     const char* const slot = cfg_file[0] != '\0' && !slot_may_be_record(cfg_file) ? cfg_file : nullptr;
     const char* const witnesses[] = {game, own, slot};
-    const uint8_t drives[] = {drive_of(score_file, 0), drive_of(cfg_file, current), current};
+    // Output sent to a file there goes onto that disk too. Noted first, it
+    // is the first asked for, before any prompt is written. Input taken
+    // from a file there would be read from whatever disk is in the drive:
+    // its disk is asked for too, and an end of the input there ends the run.
+    out_drive = handle_drive(1);
+    // Its directory entry written now, while the disk is in: DOS writes it
+    // again at the close only after another write.
+    if (out_drive != 0) {
+        out_flush();
+        file_commit(1);
+    }
+    const uint8_t drives[] = {out_drive, handle_drive(0), drive_of(score_file, 0), drive_of(cfg_file, current),
+                              current};
     for (const uint8_t drive : drives) {
         if (drive < 1 || drive > 26)
             continue;
@@ -61,6 +76,10 @@ STARTUP_CODE void note_disks(const char* home, const char* game)
 void disks_back()
 {
     while (const uint8_t drive = disk_missing()) {
+        // Output to a file on that disk would go onto the one in the drive:
+        // the rest of the run's output is dropped.
+        if (drive == out_drive)
+            out_drop();
         const auto letter = static_cast<char>('@' + drive);
         put_back_prompt[prompt_letter] = letter;
         out_str(put_back_prompt);

@@ -18,6 +18,64 @@ int16_t file_open_ro(const char* path)
     return handle;
 }
 
+STARTUP_CODE uint8_t handle_drive(int16_t handle)
+{
+    // AX=4400h: DX bit 7 a device, bit 15 a network file, else bits 0-5
+    // the drive, 0 for A:.
+    bool carry;
+    uint16_t info;
+    int21(0x4400, static_cast<uint16_t>(handle), 0, 0, carry, &info);
+    return carry || (info & 0x8080) != 0 ? 0 : static_cast<uint8_t>((info & 0x3F) + 1);
+}
+
+namespace {
+
+STARTUP_CODE void far_byte_put(far_ptr p, uint8_t v)
+{
+    asm volatile("mov %w0, %%fs\n\tmovb %b2, %%fs:(%w1)" : : "r"(p.seg), "b"(p.off), "q"(v) : "memory");
+}
+
+} // namespace
+
+STARTUP_CODE void file_commit(int16_t handle)
+{
+    // AH=45h, then AH=3Eh on the copy: DOS before 3.3 has no AH=68h. The
+    // close leaves the entry in DOS's buffers: AH=0Dh writes them out.
+    bool carry;
+    const uint16_t copy = int21(0x4500, static_cast<uint16_t>(handle), 0, 0, carry);
+    if (!carry)
+        int21_bx(0x3E00, copy, carry);
+    int21(0x0D00, 0, 0, 0, carry);
+    // DOS writes the entry again at every later close, the game's as it
+    // ends among them, onto whatever disk is in the drive then, unless the
+    // file's system file table entry says it was not written since (bit 6
+    // of its device information word, at 05h). The entries are 3Bh bytes
+    // from DOS 4.0 on; the tables chain from the list of lists (AH=52h)
+    // at 04h, each with its next at 00h and its count at 04h.
+    if (dos_major_version() < 4)
+        return;
+    const uint16_t psp = psp_segment();
+    const far_ptr jft{far_word(far_ptr{0x34, psp}), far_word(far_ptr{0x36, psp})};
+    uint16_t index = far_byte(far_ptr{static_cast<uint16_t>(jft.off + handle), jft.seg});
+    uint16_t seg, off;
+    asm volatile("pushw %%es\n\tmov $0x52, %%ah\n\tint $0x21\n\tmov %%es, %0\n\tpopw %%es"
+                 : "=r"(seg), "=b"(off)
+                 :
+                 : "eax", "memory");
+    far_ptr table{far_word(far_ptr{static_cast<uint16_t>(off + 4), seg}),
+                  far_word(far_ptr{static_cast<uint16_t>(off + 6), seg})};
+    while (table.off != 0xFFFF && index != 0xFF) {
+        const uint16_t count = far_word(far_ptr{static_cast<uint16_t>(table.off + 4), table.seg});
+        if (index < count) {
+            const far_ptr info{static_cast<uint16_t>(table.off + 6 + index * 0x3B + 5), table.seg};
+            far_byte_put(info, far_byte(info) | 0x40);
+            return;
+        }
+        index -= count;
+        table = far_ptr{far_word(table), far_word(far_ptr{static_cast<uint16_t>(table.off + 2), table.seg})};
+    }
+}
+
 // Only the restore deletes, before the game.
 STARTUP_CODE int16_t file_delete(const char* path)
 {

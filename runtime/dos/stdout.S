@@ -22,6 +22,7 @@ stdout_next:
     .word stdout_buffer
 stdout_limit:
     .word stdout_buffer + 512
+    .globl stdout_handle
 stdout_handle:
     .word 1
 

@@ -160,6 +160,10 @@ int16_t file_delete(const char* path)
 
 bool handle_is_device(int16_t handle) { return host::handle_is_device_default(handle); }
 
+// The host's files lie on no removable disk, and are written as they go.
+uint8_t handle_drive(int16_t) { return 0; }
+void file_commit(int16_t) { }
+
 bool file_exists(const char* path)
 {
     struct stat st;

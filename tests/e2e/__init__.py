@@ -23,8 +23,10 @@ test_screen_after_game      after the game, the screen: modes, widths and height
 test_program_paths          both programs started by a relative path with . or ..: the list beside them
 test_game_directories       after the game, the directories: another current directory or drive, renamed or gone
 test_game_endings           how the game ends: resident, INT 20h, AH=00h, INT 23h, files left open, a nested run
-test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h
-test_swapped_disk           after the game, the floppy swapped in the drive: nothing written onto another disk
+test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h;
+                            DOS's question answered each way as the game meets a write-protected disk
+test_swapped_disk           after the game, the floppy swapped in the drive: nothing written onto another disk, the
+                            output redirected onto it too
 test_ctrl_c                 Ctrl-C in the write-back and behind the keep answer: the slot and the list change together
 test_keep_ctrl_c            Ctrl-C typed ahead at the end of the game, BREAK ON and OFF; Ctrl-C and Ctrl-Break at the
                             put-back question

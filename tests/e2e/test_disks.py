@@ -2,7 +2,8 @@
 FAT disk images, where DOS itself answers (a write moves only what fits on
 the disk, and the read-only attribute is DOS's own: on a folder mounted
 from the host it is lost); a write-protected floppy and one whose closes
-fail; and the critical-error handler (INT 24h) both programs put in.
+fail; the critical-error handler (INT 24h) both programs put in, and
+DOS's own, answered each way, where the game meets a disk error.
 
 On the images each case runs in a folder of its own, KRTRUN beside its
 list, the game along PATH on C:; every file on the image is read back
@@ -12,13 +13,15 @@ read-only files, folders and CD-ROMs in bulk: test_robust_media."""
 
 from __future__ import annotations
 
+import concurrent.futures
 import re
 import unittest
 
+import bench
 from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entry, record
+from .fixtures import entry, ranked, record
 from .robust_batch import FOLDER, Batch, RobustCase, model_files, run_all, tally
 
 
@@ -415,6 +418,55 @@ class WriteProtectedFloppy(DosTestCase):
 
         self.on_each_backend(build, check, needs=(backends.WRITE_PROTECT,), with_dos=True)
 
+
+class GameMeetsAWriteProtectedDisk(DosTestCase):
+    """The game writes krt.cfg onto a write-protected floppy and DOS's own
+    handler asks the player: whatever the answer, the game ends and KRTRUN
+    goes on from there. With no name the pilot left in krt.cfg, unchanged,
+    is kept and ranked; the floppy is never written."""
+
+    # (what, the keys typed at DOS's question in turn, the last one each
+    # time it asks again). MS-DOS 4.00 offers no Ignore for a write-protected
+    # disk and asks again after an i.
+    CASES = [
+        ("Abort", "a"),
+        ("Retry, then Fail", "rf"),
+        ("Ignore, then Fail", "if"),
+    ]
+    LIST = entry("Ace", 900)
+
+    def test_krtrun_goes_on_after_each_answer(self):
+        def build(case, dos):
+            _what, answers = case
+            s = Scenario(timeout=40, programs=("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE", "SCRDUMP.EXE"))
+            s.file("KRT.SCO", self.LIST)
+            s.line("SET PATH=C:\\")
+            s.line("A:")
+            s.on_screen("(your name): ", keys="~")
+            for k, key in enumerate(answers):
+                s.on_screen(dos.critical_fail, keys=key, repeat=k == len(answers) - 1)
+            s.run("C:\\KRTRUN score=500 log=C:\\GAME.LOG", "krtrun")
+            s.line("C:")
+            s.run("KRTTOP > C:\\TOP.TXT", "krttop")
+            return s.disk("A", fat.Disk().file("KRT.CFG", SLOT), protected=True)
+
+        def check(r, _case):
+            self.assertEqual(r.status, {"krtrun": 0, "krttop": 0})
+            self.assertEqual(r.disk("A").files, {"KRT.CFG": SLOT})
+            self.assertIsNotNone(r.file("GAME.LOG"), "the game did not run")
+            self.assertEqual(ranked(r.file("KRT.SCO")), [("Ace", 900), ("Anna", 40)])
+            self.assertIn(" 2. Anna ", r.text("TOP.TXT"))
+
+        # DOS's question differs by DOS, so each backend builds its own.
+        for backend in bench.backend_names():
+            with self.subTest(backend=backend):
+                self.skip_lacking(backend, (backends.WRITE_PROTECT, backends.SCREEN_ACTIONS))
+                dos = backends.get(backend)
+                with concurrent.futures.ThreadPoolExecutor(3) as pool:
+                    runs = [pool.submit(bench.run, build(case, dos), backend) for case in self.CASES]
+                    for case, run in zip(self.CASES, runs):
+                        with self.subTest(case=case[0]):
+                            check(run.result(), case)
 
 if __name__ == "__main__":
     unittest.main()

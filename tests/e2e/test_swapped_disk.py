@@ -15,7 +15,9 @@ and no label (a DOS before 4.0 formatted them), when the player changes
 the disk at the keep question, and under a resident program that the game
 leaves on INT 21h, which keeps calls from DOS: a disk that never left its
 drive is not asked for, and one put back is taken as back, however long
-the player takes to press the key.
+the player takes to press the key. KRTRUN's output redirected to a file
+on the floppy counts as one of its files there: nothing of it goes onto
+the second disk, not even the file's directory entry as the game ends.
 
 The disks are swapped and the keys typed as the texts stand on the screen
 (screen actions), so only a backend with a monitor runs these.
@@ -228,6 +230,68 @@ class SwappedDisk(DosTestCase):
             self.assertEqual(ranked(disk["KRT.SCO"]), [("Ace", 900), ("Anna", 500)])
 
         self.on_each_case(self.RESIDENT, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
+
+    # (what, whether KRTRUN's output goes to a file on the floppy, else its
+    # input comes from one there, whether the game's second disk is left in
+    # the drive)
+    REDIRECTED_THERE = [
+        ("the output there, the second disk left in", True, True),
+        ("the output there, the disk never left", True, False),
+        ("the input there, the second disk left in", False, True),
+        ("the input there, the disk never left", False, False),
+    ]
+
+    def test_redirected_onto_the_floppy(self):
+        # The list and the slot on C:, KRTRUN's output sent to a file on the
+        # floppy the game asks to change, or its answers taken from one
+        # there. Written after the game, the output would go through what
+        # DOS holds of the first disk over the second one's directory; the
+        # answers would be read from the second disk.
+        def build(case):
+            what, output, swapped = case
+            s = Scenario(timeout=30)
+            first = fat.Disk()
+            answers = "ANNA\r\ny"
+            if not output:
+                first.file("IN.TXT", answers)
+            s.disk("B", first)
+            other = fat.Disk()
+            for name, data in OTHERS.items():
+                other.file(name, data)
+            s.image(SECOND, other)
+            self.second[what] = s.files[SECOND]
+            s.file("ANNA", SLOT).file("KRT.SCO", LIST)
+            if output:
+                s.file("IN.TXT", answers)
+            s.on_screen(ASK, keys=" ", swap=("B", SECOND) if swapped else None)
+            redirected = "< C:\\IN.TXT > B:\\OUT.TXT" if output else "< B:\\IN.TXT > C:\\OUT.TXT"
+            return s.run(f"KRTRUN score=500 ask={ASK.replace(' ', '_')} log=C:\\GAME.LOG {redirected}", "krtrun")
+
+        def check(r, case):
+            what, output, swapped = case
+            self.assertTrue(r.files[SECOND] == self.second[what], "the second disk was written")
+            for name in ("DISK_B.IMG", SECOND):
+                sound, said = fat.check(r.files[name])
+                self.assertTrue(sound, f"{name}: {said}")
+            out = (r.disk("B").files["OUT.TXT"] if output else r.file("OUT.TXT")).decode("latin-1")
+            if swapped:
+                self.assertEqual(r.status, {"krtrun": 7})
+                self.assertEqual((r.file("ANNA"), ranked(r.file("KRT.SCO"))), (SLOT, [("Ace", 900)]))
+                if output:
+                    # Nothing more once the game began.
+                    self.assertTrue(out.endswith("(your name): "), out[-80:])
+                else:
+                    # Asked for; the key comes from the disk in the drive.
+                    self.assertIn(put_back("B"), out)
+                    self.assertTrue(out.endswith(f"\r\n\r\n{changed('B')}\r\n"), out[-80:])
+            else:
+                self.assertEqual(r.status, {"krtrun": 0})
+                self.assertEqual(r.file("ANNA"), KEPT)
+                self.assertEqual(ranked(r.file("KRT.SCO")), [("Ace", 900), ("Anna", 500)])
+                self.assertNotIn("Put back", out)
+                self.assertIn("(y/n): y\r\n", out)
+
+        self.on_each_case(self.REDIRECTED_THERE, build, check, workers=2, needs=(backends.SCREEN_ACTIONS,))
 
     def test_asked_again_until_the_disk_is_back(self):
         # At the question the player puts in a third disk, then leaves the
