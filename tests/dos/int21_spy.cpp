@@ -48,6 +48,12 @@
 //                             asked for, carry clear, as from a disk that
 //                             gives part of a sector and no error
 //   SPY21 short off           reads go to DOS as they come
+//   SPY21 exec fail N         the next EXEC (AX=4B00h) by a program other
+//                             than the shell at the prompt fails at once:
+//                             carry set, AX=N (decimal, 1 to 65535), as
+//                             from a DOS that refuses the program; the
+//                             calls after it go to DOS again
+//   SPY21 exec off            no EXEC fails
 //   SPY21 dump FILE           writes what it noted since the last dump to
 //                             FILE, a line each: "call AH=xx AL=yy CS=SSSS
 //                             24=SSSS:OOOO", or "error" (AH the call that
@@ -97,9 +103,10 @@ struct spy_state {
     uint8_t after;              // an after_mode
     uint8_t after_armed;        // 1 once the program watched for has ended
     uint8_t short_reads;        // 1: reads from files move half the bytes
+    uint16_t exec_error;        // the next EXEC fails with it; 0: none
 };
 spy_state spy_table = {{'S', 'P', 'Y', '2'}, no_drive, 0,  0,          {}, {}, canonical_dos,
-                       break_none,           0,        {}, after_none, 0,  0};
+                       break_none,           0,        {}, after_none, 0,  0,  0};
 
 // The caller's registers as it made the call; spy_handle may change them
 // for the answer (flags bit 0: carry).
@@ -333,8 +340,15 @@ extern "C" uint16_t spy_handle()
         // The shell's own calls are none of a program's business.
         const uint16_t psp = current_psp();
         const uint16_t parent = parent_of(psp);
-        if (parent != psp)
+        if (parent != psp) {
             note(spy_regs.ax, note_call);
+            if (spy_regs.ax == 0x4B00 && t.exec_error != 0) {
+                spy_regs.ax = t.exec_error;
+                spy_regs.flags |= 1;
+                t.exec_error = 0;
+                return 1;
+            }
+        }
         // A program run by another program (a game run by the shell) ends.
         if (ah != 0x4B && t.break_at != break_none && parent != parent_of(parent))
             t.break_armed = 1;
@@ -488,6 +502,31 @@ int set_failure(far_ptr t, int argc, char** argv)
     return 0;
 }
 
+// SPY21 exec fail N: the resident table's exec_error set to N; exec off
+// clears it.
+int set_exec_failure(far_ptr t, int argc, char** argv)
+{
+    uint16_t n = 0;
+    if (argc >= 4 && text_equal(argv[2], "fail")) {
+        const char* s = argv[3];
+        if (*s == '\0')
+            return 1;
+        for (; *s != '\0'; ++s) {
+            if (*s < '0' || *s > '9')
+                return 1;
+            n = static_cast<uint16_t>(n * 10 + (*s - '0'));
+        }
+        if (n == 0)
+            return 1;
+    } else if (!text_equal(argv[2], "off")) {
+        return 1;
+    }
+    const uint16_t at = static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, exec_error));
+    far_poke(far_ptr{at, t.seg}, static_cast<uint8_t>(n));
+    far_poke(far_ptr{static_cast<uint16_t>(at + 1), t.seg}, static_cast<uint8_t>(n >> 8));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -500,6 +539,8 @@ int main(int argc, char** argv)
             return dump(t, argv[2]);
         if (argc >= 3 && text_equal(argv[1], "fail"))
             return set_failure(t, argc, argv);
+        if (argc >= 3 && text_equal(argv[1], "exec"))
+            return set_exec_failure(t, argc, argv);
         static const char* const canonical_words[] = {"off", "fail", "keep"};
         if (argc >= 3 && text_equal(argv[1], "canonical"))
             return set_mode(t, __builtin_offsetof(spy_state, canonical), argv[2], canonical_words, 3) ? 0 : 1;

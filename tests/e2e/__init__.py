@@ -1,8 +1,9 @@
 """The end-to-end bench: the real KRTRUN.EXE and KRTTOP.EXE in DOS, one
 CTest entry per module and DOS. The modules, by what they test:
 
-test_start                  banner, the game found along PATH (long ones too), its tail, a failed start, DOS 2,
-                            standard handles a launcher left closed
+test_start                  banner, the game found along PATH (long ones too), its tail, a failed start (no game,
+                            or DOS refusing it by each error number), DOS 2, standard handles a launcher left
+                            closed
 test_environment            the game's environment, whole, and the memory the shell keeps: first, best, last fit, far PATH
 test_environment_strategies the game's environment under best and last fit, a hole, a resident or far game, nesting;
                             too little memory left for the game

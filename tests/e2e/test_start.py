@@ -59,7 +59,8 @@ class Banner(DosTestCase):
 
 
 class FailedStart(DosTestCase):
-    """No KRT.EXE anywhere: message behind the base name, status 6."""
+    """No KRT.EXE anywhere, or DOS refusing to start it: message behind the
+    base name, status 6."""
 
     CASES = [
         # (program path, expected prefix)
@@ -96,6 +97,56 @@ class FailedStart(DosTestCase):
         def check(r):
             self.assertEqual(r.status["run1"], 6)
             self.assertEqual(r.file("KRT.CFG"), slot)
+
+        self.on_each_backend(build, check)
+
+    # (DOS's error number for the refused start, the message): file or path
+    # not found is a game not found; too little memory, damaged memory
+    # blocks or a bad block address is a lack of memory; any other number
+    # is a refusal.
+    REFUSALS = [
+        (2, "Error finding KRT.EXE"),
+        (3, "Error finding KRT.EXE"),
+        (7, "Not enough memory to run KRT.EXE"),
+        (8, "Not enough memory to run KRT.EXE"),
+        (9, "Not enough memory to run KRT.EXE"),
+        (5, "Error attempting to execute KRT.EXE"),
+        (11, "Error attempting to execute KRT.EXE"),
+        (87, "Error attempting to execute KRT.EXE"),
+        # The number is a word: its low byte alone would read as not found.
+        (0x102, "Error attempting to execute KRT.EXE"),
+    ]
+
+    def test_game_found_but_refused_by_dos(self):
+        """The game is there, and SPY21 makes DOS refuse to start it with
+        each number in turn: the message by the number, status 6, krt.cfg
+        restored from the slot all the same, no game run. The refusal is
+        for one start only: a last run plays the game."""
+        slot = record("Anna", score=10)
+        other = record("Bert", score=20)
+
+        def build():
+            s = Scenario(programs=("KRTRUN.EXE", "KRT.EXE", "SPY21.EXE"))
+            s.file("ANNA", slot).file("OTHER.CFG", other).file("IN.TXT", "ANNA\r\nn")
+            s.line("SPY21")
+            for k, (number, _message) in enumerate(self.REFUSALS):
+                s.line("COPY OTHER.CFG KRT.CFG > NUL")
+                s.line(f"SPY21 exec fail {number}")
+                s.run(f"KRTRUN log=C:\\LOG{k}.TXT < IN.TXT > OUT{k}.TXT", f"refused {number}")
+                s.line(f"COPY KRT.CFG CFG{k}.TXT > NUL")
+            return s.run("KRTRUN log=C:\\LAST.TXT < IN.TXT > LAST.OUT", "last")
+
+        def check(r):
+            for k, (number, message) in enumerate(self.REFUSALS):
+                with self.subTest(number=number):
+                    out = r.text(f"OUT{k}.TXT")
+                    self.assertTrue(out.endswith(f"\r\n\r\nKRTRUN: {message}\r\n"), out[-60:])
+                    self.assertEqual(out.count("KRTRUN: "), 1, out[-120:])
+                    self.assertEqual(r.status[f"refused {number}"], 6)
+                    self.assertEqual(r.file(f"CFG{k}.TXT"), slot)
+                    self.assertIsNone(r.game_log(f"LOG{k}.TXT"))
+            self.assertEqual(r.status["last"], 0)
+            self.assertIsNotNone(r.game_log("LAST.TXT"))
 
         self.on_each_backend(build, check)
 
