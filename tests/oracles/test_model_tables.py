@@ -1,14 +1,17 @@
-"""The Python model held to the shared tables: every slot name as the table
-says, and the ranking (the shared rule) on the cases the rule spells out."""
+"""The Python model held to the tables the unit tests read too: every slot
+name, and every ranking case (through the shared rule)."""
 
 from __future__ import annotations
 
+import pathlib
 import struct
 import unittest
 
 from tests.e2e import model_slot_names
 from tests.e2e.model_layout import ENTRY
 from tests.e2e.model_ranking import rank
+
+ORACLES = pathlib.Path(__file__).resolve().parent
 
 
 class SlotNames(unittest.TestCase):
@@ -22,40 +25,27 @@ class SlotNames(unittest.TestCase):
                 self.assertEqual(model_slot_names.slot_refused(name.encode("latin-1"), is_file), not taken)
 
 
-def entry(name: str, score: int, medals: int = 0, lvl: int = 0) -> bytes:
-    return name.encode().ljust(54, b"\0") + bytes([medals, lvl]) + struct.pack("<h", score)
+def entry(text: str) -> bytes:
+    """An entry of the ranking table: name/score[/medals/level number]."""
+    name, score, *rest = text.split("/")
+    medals, lvl = (int(rest[0]), int(rest[1])) if rest else (0, 0)
+    return name.encode().ljust(54, b"\0") + bytes([medals, lvl]) + struct.pack("<h", int(score))
 
 
 class Ranking(unittest.TestCase):
-    def test_cases_of_the_rule(self):
-        a9, b8, c7 = entry("A", 900), entry("B", 800), entry("C", 700)
-        cases = [
-            # (what, list, current, position, list afterwards)
-            ("first into an empty list", [], entry("X", 500), 1, ["X"]),
-            ("below ten higher scores", [entry(f"H{k}", 1000 - k) for k in range(10)], entry("X", 5), 11,
-             [f"H{k}" for k in range(10)]),
-            ("tied with the same name", [a9, b8, c7], entry("B", 800), 11, ["A", "B", "C"]),
-            ("the same name comes before the medals", [entry("B", 800, 5, 0)], entry("B", 800, 3, 0), 11, ["B"]),
-            ("more medals stay above", [a9, entry("B", 800, 5, 1)], entry("D", 800, 3, 4), 3, ["A", "B", "D"]),
-            ("a higher level stays above", [entry("B", 800, 2, 4)], entry("D", 800, 5, 1), 2, ["B", "D"]),
-            ("the name test only where the scan stops", [entry("A", 800, 1, 4), entry("B", 800, 5, 0)],
-             entry("B", 800, 3, 4), 1, ["B", "A", "B"]),
-            ("a full tie goes above", [entry("B", 800, 2, 2)], entry("D", 800, 2, 2), 1, ["D", "B"]),
-            ("a new best pushes the tenth off", [entry(f"H{k}", 900 - k) for k in range(10)], entry("X", 950), 1,
-             ["X"] + [f"H{k}" for k in range(9)]),
-            # A file in no order: the scan stops at the first lower score,
-            # and a tie run ends at the first other score.
-            ("unsorted, stops at a lower one", [a9, c7, b8], entry("X", 800), 2, ["A", "X", "C", "B"]),
-            ("unsorted, a tie run ends", [entry("B", 800, 5, 0), a9], entry("D", 800, 3, 0), 2, ["B", "D", "A"]),
-        ]
-        for what, listed, current, position, after in cases:
+    def test_model_agrees_with_the_table(self):
+        lines = (ORACLES / "ranking_cases.tsv").read_text().splitlines()
+        rows = [line.split("\t") for line in lines if line and not line.startswith("#")]
+        self.assertTrue(rows)
+        for what, listed, current, position, after in rows:
             with self.subTest(what):
-                table = [bytes(ENTRY)] + listed + [bytes(ENTRY)] * (11 - len(listed))
-                got, table, count = rank(table, len(listed), current)
-                self.assertEqual(got, position)
-                self.assertEqual([e[:31].split(b"\0")[0].decode() for e in table[1:count + 1]], after)
-                if position <= 10:
-                    self.assertEqual(table[position], current)
+                entries = [entry(w) for w in listed.split()]
+                table = [bytes(ENTRY)] + entries + [bytes(ENTRY)] * (11 - len(entries))
+                got, table, count = rank(table, len(entries), entry(current))
+                self.assertEqual(got, int(position))
+                self.assertEqual([e[:31].split(b"\0")[0].decode() for e in table[1:count + 1]], after.split())
+                if got <= 10:
+                    self.assertEqual(table[got], entry(current))
 
 
 if __name__ == "__main__":

@@ -175,7 +175,7 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
     strcpy(score_file, "krt.sco");
     write_file("anna", record65);
     mkdir("saves", 0755);
-    const std::vector<SlotNameCase> cases = read_slot_names(KRT_ORACLES "/slot_names.tsv", dir.path.substr(1));
+    const std::vector<SlotNameCase> cases = read_slot_names(dir.path.substr(1));
     ASSERT_FALSE(cases.empty());
     // The same whether DOS resolves the name or, under a program that keeps
     // the call from it, the name is judged as typed.

@@ -1,10 +1,10 @@
-// Reads the slot-name table: one name a line, tab-separated, <XX> for a byte.
+// Reads the slot-name table: <XX> stands for a byte, {here} for the
+// case's directory.
 #include "slot_name_table.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "oracle_table.h"
 
 namespace {
 
@@ -27,22 +27,12 @@ std::string unescape(const std::string& text, const std::string& here)
 
 } // namespace
 
-std::vector<SlotNameCase> read_slot_names(const std::string& path, const std::string& here)
+std::vector<SlotNameCase> read_slot_names(const std::string& here)
 {
     std::vector<SlotNameCase> cases;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t a = line.find('\t');
-        const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-        const std::string outcome = b == std::string::npos ? "" : line.substr(a + 1, b - a - 1);
-        EXPECT_TRUE(outcome == "taken" || outcome == "refused") << "malformed line: " << line;
-        if (outcome != "taken" && outcome != "refused")
-            continue;
-        cases.push_back({unescape(line.substr(0, a), here), outcome == "taken", line.substr(b + 1)});
+    for (const std::vector<std::string>& row : read_oracle_table("slot_names.tsv", 3)) {
+        EXPECT_TRUE(row[1] == "taken" || row[1] == "refused") << row[0];
+        cases.push_back({unescape(row[0], here), row[1] == "taken", row[2]});
     }
     return cases;
 }

@@ -11,7 +11,7 @@ struct SlotNameCase {
     std::string why;
 };
 
-// Reads the table at path, putting here (a directory without its leading
-// '/') for {here}. Fails the calling test when the file cannot be read or a
-// line is malformed; then the result holds what was read before.
-std::vector<SlotNameCase> read_slot_names(const std::string& path, const std::string& here);
+// Reads the table, putting here (a directory without its leading '/') for
+// {here}. Fails the calling test when the file cannot be read or a line is
+// malformed.
+std::vector<SlotNameCase> read_slot_names(const std::string& here);
