@@ -35,7 +35,8 @@ test_format                 the DOS formatter against the portable one: the tabl
 test_demo                   the demo's scripted session
 test_robust_limits          in bulk: command tails, environments, program paths
 test_robust_media           in bulk: read-only files and folders, CD-ROMs, standard input and output in odd places
-test_robust_names           in bulk: every kind of slot name, new, existing and kept, existing and dropped
+test_robust_names           in bulk: every kind of slot name, new, existing and kept, existing and dropped, and
+                            the slot-name table's
 test_robust_records         in bulk: krt.cfg and slot files of every length
 test_robust_scores          in bulk: score files of every length for both programs
 

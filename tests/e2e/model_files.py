@@ -24,7 +24,9 @@ class Outcome:
     game_found: bytes | None | str = "not run"  # krt.cfg as the game found it
 
 
-class _End(Exception):
+class ProgramEnd(Exception):
+    """Ends a modelled run with an exit status."""
+
     def __init__(self, status: int):
         self.status = status
 
@@ -48,7 +50,7 @@ class Media:
     whole_writes: bool = False
 
 
-class _Run:
+class FileRun:
     """One run: the files, the faults and the output so far."""
 
     def __init__(self, files: dict[str, bytes], faults: dict | None, refuse: set[str], media: Media = Media()):

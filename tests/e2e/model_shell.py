@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from .model_files import Media, Outcome, _End, _Run
+from .model_files import Media, Outcome, ProgramEnd, FileRun
 from .model_layout import ENTRY, LIST, RECORD, score_of
 from .model_ranking import rank
 from .model_rows import convert, row_text
@@ -31,7 +31,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
     plays the game: it changes files in place. launch_error: the game does not
     start, with this launch error number. refused(typed) says whether the
     name is refused."""
-    run = _Run(files, faults, set(refuse), media)
+    run = FileRun(files, faults, set(refuse), media)
     rows: list[tuple[str, bool]] = []
     new_best = False
     found: bytes | None | str = "not run"
@@ -40,7 +40,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
         message = LAUNCH.get(launch_error, "Error attempting to execute KRT.EXE\n") if code == 6 else \
             MESSAGES[code].format(shown(typed))
         run.print(f"\n\n{name}: " + message)
-        raise _End(code)
+        raise ProgramEnd(code)
 
     typed_text = ""
     try:
@@ -88,7 +88,7 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
             if ord("a") <= code <= ord("z"):
                 run.print(chr(code))
             elif code in (3, 27):
-                raise _End(0)
+                raise ProgramEnd(0)
             run.print("\n")
             answer = code
         curr = 0
@@ -118,9 +118,9 @@ def shell(files: dict[str, bytes], stdin: bytes, game, faults: dict | None = Non
             run.print("\n")
         if not saved:
             run.print(f"\n\n{name}: " + SCORE_WRITE)
-            raise _End(3)
+            raise ProgramEnd(3)
         status = 0
-    except _End as end:
+    except ProgramEnd as end:
         status = end.status
     return Outcome(status, crlf("".join(run.out)), rows, new_best, run.files, found)
 

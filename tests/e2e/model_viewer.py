@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from .model_files import Outcome, _Run
+from .model_files import Outcome, FileRun
 from .model_layout import ENTRY, LIST
 from .model_rows import row_text
 from .model_texts import HEADER, TITLE, VIEWER_ERROR, crlf
@@ -11,7 +11,7 @@ def viewer(files: dict[str, bytes], faults: dict | None = None, name: str = "KRT
     """A run of the viewer over files["sco"], which it only reads (so no
     medium refuses it). Its title line is not modelled: out holds "<title>"
     in its place."""
-    run = _Run(files, faults, set())
+    run = FileRun(files, faults, set())
     if not run.open("sco", False):
         return Outcome(3, crlf(f"\n\n{name}: " + VIEWER_ERROR), [], False, run.files)
     data = run.read("sco", ENTRY * LIST)
