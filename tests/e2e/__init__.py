@@ -38,11 +38,22 @@ test_format                 the DOS formatter against the portable one: the tabl
 test_demo                   the demo's scripted session
 test_robust_limits          in bulk: command tails, environments, program paths
 test_robust_media           in bulk: read-only files and folders, CD-ROMs, standard input and output in odd places
-test_robust_names           in bulk: every kind of slot name, new, existing and kept, existing and dropped
+test_robust_names           in bulk: every kind of slot name, new, existing and kept, existing and dropped, and
+                            the slot-name table's
 test_robust_records         in bulk: krt.cfg and slot files of every length
 test_robust_scores          in bulk: score files of every length for both programs
 
 Helpers: base (DosTestCase), fixtures (records, entries, a typed run),
-shell_runs (runs in a folder, the list on screen, failures), robust_batch,
-robust_cases and robust_model (the bulk runs and the model they are held to).
+shell_runs (runs in a folder, the list on screen, failures), robust_batch and
+robust_cases (the bulk runs and their generators).
+
+The model the runs are held to, a module per part (robust_model gathers them):
+model_layout (the record's and the entry's fields), model_texts (texts and
+messages), model_rows (conversion and list rows), model_ranking (the ranking
+rule, shared with the fuzzer), model_slot_names (the slot-name rule and its
+table), model_files (a run's files, faults and media), model_shell,
+model_viewer, model_screen (the text screen), model_standin (the stand-in
+game), model_arguments (command tails), model_location (the program path).
+tests/oracles/ holds the tables shared with the unit tests and the fuzzer;
+its test_model_tables (CTest unit_model) holds the model to them.
 """

@@ -9,7 +9,7 @@ import string
 import struct
 
 from . import robust_model as model
-from .robust_model import ENTRY, RECORD
+from .model_layout import ENTRY, RECORD
 
 NAME_CHARS = string.ascii_letters + string.digits + " "
 CONTROL = bytes([0x07, 0x08, 0x09, 0x0A, 0x0D, 0x1A, 0x1B, 0xFF])

@@ -8,7 +8,7 @@ import bench
 from bench import Scenario, Screen
 from . import robust_model as model
 from .base import DosTestCase
-from .robust_model import HEADER, NEW_BEST, ROW_WIDTH
+from .model_texts import HEADER, NEW_BEST, ROW_WIDTH
 
 # The keep question as it follows the slot prompt's line on standard output.
 KEEP_PROMPT = "\r\n" + model.KEEP_QUESTION

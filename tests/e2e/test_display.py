@@ -9,7 +9,8 @@ import unittest
 from bench import backends
 from .base import Scenario
 from .fixtures import entry
-from .robust_model import HEADER, NEW_BEST, ROW_WIDTH, row, shown_rows
+from .model_rows import row, shown_rows
+from .model_texts import HEADER, NEW_BEST, ROW_WIDTH
 from .shell_runs import KEEP_PROMPT, ShellCase
 
 A900 = entry("Alpha", 900)

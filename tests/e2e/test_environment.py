@@ -18,7 +18,7 @@ import unittest
 import bench
 from .base import DosTestCase, Scenario
 from .fixtures import chain
-from .robust_model import HEADER
+from .model_texts import HEADER
 
 FOOTPRINT_BOUND = 9440
 

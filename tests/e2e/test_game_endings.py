@@ -14,7 +14,7 @@ import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import chain, entry, ranked, record
-from .robust_model import HEADER
+from .model_texts import HEADER
 
 
 LIST = entry("Ace", 900) + entry("Bob", 300)

@@ -11,7 +11,8 @@ import bench
 from bench import backends
 from .base import Scenario
 from .fixtures import entry, record
-from .robust_model import ENTRY, shown_rows
+from .model_layout import ENTRY
+from .model_rows import shown_rows
 from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase, in_dir
 
 NO_NAME = b"\r\n"

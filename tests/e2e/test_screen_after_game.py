@@ -20,7 +20,8 @@ import unittest
 from bench import backends
 from .base import DosTestCase, Scenario
 from .fixtures import entry, record
-from .robust_model import HEADER, shown_rows
+from .model_rows import shown_rows
+from .model_texts import HEADER
 
 
 LIST = entry("Ace", 900) + entry("Bob", 300)

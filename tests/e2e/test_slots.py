@@ -9,7 +9,7 @@ import unittest
 from .base import Scenario
 from bench import cfg_seen
 from .fixtures import entries, record, with_score
-from .robust_model import RECORD
+from .model_layout import RECORD
 from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase
 
 

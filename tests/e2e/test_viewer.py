@@ -12,7 +12,9 @@ import bench
 from bench import backends
 from .base import Scenario
 from .fixtures import entry
-from .robust_model import HEADER, shown_rows, viewer_title
+from .model_rows import shown_rows
+from .model_texts import HEADER
+from .model_viewer import viewer_title
 from .shell_runs import ShellCase, in_dir
 
 NO_SCORES = "\r\nKRTTOP: No Scores found.\r\n"

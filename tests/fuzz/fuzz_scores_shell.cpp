@@ -19,6 +19,7 @@
 #include "../../shell/shell.h"
 #include "fuzz_input.h"
 #include "score_scratch.h"
+#include "../oracles/rank_rule.h"
 #include "score_model.h"
 
 extern "C" const char program_name[] = "FUZZ";
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int16_t position = 0;
     std::string expected_file = file;
     if (score[0].score > 0) {
-        const int expected_position = model_rank(list, current);
+        const int expected_position = rank_rule::rank(list, current);
         position = add_current();
         FUZZ_CHECK(position == expected_position);
         FUZZ_CHECK(num_scores == static_cast<int16_t>(list.size()));

@@ -1,5 +1,5 @@
-// Plain models for the score fuzzers: the row both programs print, the
-// ranking, and the text screen that direct console output writes on.
+// Plain models for the score fuzzers: the row both programs print and the
+// text screen that direct console output writes on.
 #pragma once
 
 #include <stdint.h>
@@ -35,37 +35,6 @@ inline std::string row_text(int i, const std::string& e)
     snprintf(buf, sizeof buf, "%2d. %-30s %-12s  %-9s   %5d ", i, field(e, 0, 30).c_str(), field(e, 31, 12).c_str(),
              field(e, 44, 9).c_str(), entry_score(e));
     return buf;
-}
-
-// Ranks current into list (at most 10 entries, best first): the position,
-// 1 to 11, and the list afterwards.
-inline int model_rank(std::vector<std::string>& list, const std::string& current)
-{
-    std::vector<std::string> t(12, std::string(entry_size, '\0'));
-    for (size_t k = 0; k < list.size(); ++k)
-        t[1 + k] = list[k];
-    const int16_t s = entry_score(current);
-    const std::string name = current.substr(0, current.find('\0') + 1);
-    int i = 1;
-    while (entry_score(t[i]) > s)
-        ++i;
-    while (entry_score(t[i]) == s) {
-        if (t[i].compare(0, name.size(), name) == 0) {
-            i = 11;
-            break;
-        }
-        if (static_cast<uint8_t>(t[i][54]) > static_cast<uint8_t>(current[54])
-            || static_cast<uint8_t>(t[i][55]) > static_cast<uint8_t>(current[55]))
-            ++i;
-        else
-            break;
-    }
-    if (i <= 10) {
-        list.insert(list.begin() + (i - 1), current);
-        if (list.size() > 10)
-            list.pop_back();
-    }
-    return i;
 }
 
 // 80 x 25 cells of character + attribute << 8: CR to column 0, LF down a

@@ -1,12 +1,14 @@
 // Ranking the current entry into the list, and the write-back.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../common/location.h"
 #include "../../shell/shell.h"
 #include "host_fixture.h"
+#include "oracle_table.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -16,14 +18,6 @@ struct Listed {
     int16_t score;
     uint8_t medals = 0;
     uint8_t lvl = 0;
-};
-
-struct RankCase {
-    const char* what;
-    std::vector<Listed> list;
-    Listed current;
-    int16_t position;
-    std::vector<const char*> names_after; // the list afterwards, by name
 };
 
 // Lays the list out as a score file, loads it, ranks current, and returns
@@ -52,37 +46,51 @@ std::vector<std::string> names_in_file()
     return names;
 }
 
+// An entry of the ranking table: name/score[/medals/level number].
+Listed parse_listed(const std::string& text, std::vector<std::string>& names)
+{
+    size_t parts[3] = {};
+    int found = 0;
+    for (size_t k = 0; k < text.size() && found < 3; ++k)
+        if (text[k] == '/')
+            parts[found++] = k;
+    names.push_back(text.substr(0, parts[0]));
+    Listed l{nullptr, static_cast<int16_t>(std::stoi(text.substr(parts[0] + 1)))};
+    if (found == 3) {
+        l.medals = static_cast<uint8_t>(std::stoi(text.substr(parts[1] + 1)));
+        l.lvl = static_cast<uint8_t>(std::stoi(text.substr(parts[2] + 1)));
+    }
+    return l;
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
 TEST(AddCurrent, TiesAndPlaces)
 {
-    const RankCase cases[] = {
-        {"empty list", {}, {"A", 500, 0, 0}, 1, {"A"}},
-        {"below all", {{"A", 900}, {"B", 800}}, {"C", 100}, 3, {"A", "B", "C"}},
-        {"same name at the same score stays out",
-         {{"A", 900}, {"B", 800}, {"C", 700}},
-         {"B", 800},
-         11,
-         {"A", "B", "C"}},
-        {"same name in other case is another pilot", {{"A", 900}, {"B", 800}}, {"b", 800}, 2, {"A", "b", "B"}},
-        {"more medals stay above", {{"A", 900}, {"B", 800, 5, 1}}, {"D", 800, 3, 4}, 3, {"A", "B", "D"}},
-        {"a higher level stays above despite fewer medals", {{"B", 800, 2, 4}}, {"D", 800, 5, 1}, 2, {"B", "D"}},
-        {"above the first tie with neither more medals nor a higher level",
-         {{"A", 800, 1, 4}, {"B", 800, 5, 0}},
-         {"B", 800, 3, 4},
-         1,
-         {"B", "A", "B"}},
-        {"full tie with another name goes above", {{"A", 800, 2, 2}}, {"B", 800, 2, 2}, 1, {"B", "A"}},
-        {"a same name further down the tie run is not looked at",
-         {{"A", 800, 9, 0}, {"C", 800, 0, 0}, {"B", 800, 0, 0}},
-         {"B", 800, 1, 0},
-         2,
-         {"A", "B", "C", "B"}},
-    };
-    for (const RankCase& c : cases) {
+    const auto rows = read_oracle_table("ranking_cases.tsv", 5);
+    ASSERT_FALSE(rows.empty());
+    for (const std::vector<std::string>& row : rows) {
+        // Listed points into names, so the pointers are taken once all are read.
+        std::vector<std::string> names;
+        std::vector<Listed> list;
+        for (const std::string& w : words(row[1]))
+            list.push_back(parse_listed(w, names));
+        Listed current = parse_listed(row[2], names);
+        for (size_t k = 0; k < list.size(); ++k)
+            list[k].name = names[k].c_str();
+        current.name = names.back().c_str();
         ScratchDir dir;
-        EXPECT_EQ(rank(c.list, c.current), c.position) << c.what;
-        std::vector<std::string> expected(c.names_after.begin(), c.names_after.end());
-        EXPECT_EQ(names_in_file(), expected) << c.what;
-        EXPECT_EQ(num_scores, static_cast<int16_t>(expected.size())) << c.what;
+        EXPECT_EQ(rank(list, current), std::stoi(row[3])) << row[0];
+        const std::vector<std::string> expected = words(row[4]);
+        EXPECT_EQ(names_in_file(), expected) << row[0];
+        EXPECT_EQ(num_scores, static_cast<int16_t>(expected.size())) << row[0];
     }
 }
 

@@ -9,6 +9,7 @@
 #include "../../shell/shell.h"
 #include "../../runtime/host/host.h"
 #include "host_fixture.h"
+#include "slot_name_table.h"
 
 namespace {
 
@@ -174,113 +175,15 @@ TEST_F(SaveSlots, NamesThatReachOtherFilesAreRefused)
     strcpy(score_file, "krt.sco");
     write_file("anna", record65);
     mkdir("saves", 0755);
-    const std::string here = dir.path;
-    struct Case {
-        std::string name;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"ANNA", true},
-        {"anna.dat", true},
-        {"SAVES\\ANNA", true},
-        {"KRT.CFG", true},
-        {"EXE", true},
-        {"A.EX", true},
-        {"KRT.SC", true},
-        {"KRTX.SCO", true},
-        {"ANNA.EXE\\X", true},
-        {"C:ANNA", true},
-        {"\xE9T\xE9", true},
-        // Control characters and a colon but a drive's: no DOS name has them.
-        {"\x10"
-         "ANNA",
-         false},
-        {"ANNA\t", false},
-        {"A\x1B"
-         "B",
-         false},
-        {"GAME.CO\x7F", false},
-        {"KRT.SC\x7F", false},
-        {"AUX:", false},
-        {"A:B:C", false},
-        // Wildcards, which a FAT drive matches against other files.
-        {"*.*", false},
-        {"A*", false},
-        {"????", false},
-        {"AL*", false},
-        {"?", false},
-        // Programs and drivers, however DOS comes to read the name so.
-        {"KRTRUN.EXE", false},
-        {"krt.exe", false},
-        {"KrtTop.Exe", false},
-        {"GAME.COM", false},
-        {"AUTOEXEC.BAT", false},
-        {"CONFIG.SYS", false},
-        {".\\krt.exe", false},
-        {"KRT.EXE.", false},
-        {"KRT.EXE ", false},
-        {"KRT.EXEC", false},
-        {"SAVES\\..\\KRT.EXE", false},
-        // The score file itself.
-        {"krt.sco", false},
-        {"KRT.SCO", false},
-        {".\\KRT.SCO", false},
-        {"SAVES\\..\\krt.sco", false},
-        {"KRT.SCO.", false},
-        {"KRT.SCOX", false},
-        {"C:" + here + "/krt.sco", false},
-        // Blanks, which DOS drops as it packs a name into 8.3 before it looks.
-        {"KRT .SCO", false},
-        {"KRT  .SCO", false},
-        {"krt .sco", false},
-        {"C:KRT .SCO", false},
-        {"SAVES\\..\\KRT .SCO", false},
-        {" KRT.SCO", false},
-        {"KRT.S CO", false},
-        {"KRT.EX E", false},
-        {"GAME.CO M", false},
-        {"KRTRUN  .EXE", false},
-        {"KRT .SC", true},
-        {"ANNA .DAT", true},
-        // Blanks kept as the name is cut to 8, then dropped as padding.
-        {"KRT     X.SCO", false},
-        {"krt     xy.sco", false},
-        {"KRT.EXE  X", false},
-        {"KRT     X", true},
-        // Characters above 127, which a code page may fold to a letter.
-        {"KRT.SC\xA2", false},
-        {"KRT.SC\x95", false},
-        {"KRT.\x82X\x82", false},
-        {"KRTRUN.\x88X\x88", false},
-        {"GAME.C\xA2M", false},
-        {"\x82T\x82.DAT", true},
-        {"KRT.\x82\x82", true},
-        {"ANNA.\x82", true},
-        // Types behind more than one dot.
-        {"GAME.X.EXE", false},
-        {"KRT.EXE.TXT", false},
-        {"ANNA.1.DAT", true},
-        // No file at all: a drive, a root.
-        {"\\", false},
-        {"C:\\", false},
-        {"C:", false},
-        {"\\.", false},
-        // A list in any directory, through any drive letter, is no pilot.
-        {"SAVES\\KRT.SCO", false},
-        {"D:KRT.SCO", false},
-        // A file taken for a directory, which an emulated FAT drive opens.
-        {"anna\\X", false},
-        {"anna/X", false},
-        {"anna\\X\\Y", false},
-        {"saves\\anna", true},
-        {"\\" + here.substr(1) + "\\saves\\B", true},
-    };
+    const std::vector<SlotNameCase> cases = read_slot_names(dir.path.substr(1));
+    ASSERT_FALSE(cases.empty());
     // The same whether DOS resolves the name or, under a program that keeps
     // the call from it, the name is judged as typed.
     for (bool answers : {true, false}) {
         host::set_canonical_answers(answers);
-        for (const Case& c : cases)
-            EXPECT_EQ(slot_name_allowed(c.name.c_str()), c.allowed) << c.name << (answers ? "" : " (as typed)");
+        for (const SlotNameCase& c : cases)
+            EXPECT_EQ(slot_name_allowed(c.name.c_str()), c.taken)
+                << c.name << ": " << c.why << (answers ? "" : " (as typed)");
     }
     host::set_canonical_answers(true);
 }
