@@ -14,7 +14,7 @@ import bench
 from bench import backends, cfg_seen, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entry, record, with_score
+from .fixtures import SLOT_AND_MORE, entry, record, with_score
 from .robust_batch import Batch, RobustCase, backend, tally
 from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase
 
@@ -113,7 +113,7 @@ class SlotUnusable(FailureCase):
 PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE")
 LIST = entry("Ace", 900) + entry("Bob", 300)
 OLD = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 START = {"KRT.SCO": LIST, "KRT.CFG": OLD, "ANNA": SLOT, "ALPHA.TXT": b"a" * 39}
 GAME = "KRTRUN score=500 name=Kept"
 

@@ -19,11 +19,11 @@ import unittest
 import bench
 from bench import fat
 from .base import DosTestCase, Scenario
-from .fixtures import entry, ranked, record
+from .fixtures import SLOT_AND_MORE, entry, ranked, record
 
 
 OLD = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 LIST = entry("Ace", 900)
 GAME = b"MZ" + b"g" * 98
 FOLDER = {"KRT.CFG": OLD, "ANNA": SLOT, "KRT.SCO": LIST, "GAME.COM": GAME}

@@ -14,12 +14,12 @@ import unittest
 
 from bench import backends, fat
 from . import robust_model as model
-from .fixtures import entry, record
+from .fixtures import SLOT_AND_MORE, entry, record
 from .robust_batch import Batch, RobustCase, model_files, run_all, tally
 
 PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE")
 OLD_CFG = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 LIST = entry("Ace", 900) + entry("Bob", 300)
 # Files a wildcard could reach: a 39-byte text (a short slot to the shell,
 # which deletes it), a one-letter name, programs and a driver.
