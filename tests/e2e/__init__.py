@@ -10,10 +10,10 @@ test_environment_strategies the game's environment under best and last fit, a ho
 test_name_prompt            keys at the slot prompt: extended and control keys, long typing, reads' seams, redirection
 test_keep_question          keys at the keep question: answers, Esc, Ctrl-C and Ctrl-Break, extended keys, Alt and
                             the keypad
-test_slot_names             names as typed: 64 characters, Ctrl-Z, unusable slots, devices, control bytes, SUBST
-test_slot_names_wildcards   names on a FAT image: wildcards and the system's own files refused, long names cut to 8.3
-test_slot_names_aliases     names DOS reads as the list, a program or a directory, on a FAT image and a folder
-test_slot_name_letters      names with letters above 127, DEL and characters DOS stops at, on a FAT image
+test_slot_names             names as typed: 64 characters, Ctrl-Z, unusable slots, devices, control bytes, SUBST;
+                            on a FAT image: wildcards and the system's own files refused, long names cut to 8.3;
+                            names DOS reads as the list, a program or a directory (a FAT image and a folder);
+                            letters above 127, DEL and characters DOS stops at
 test_slots                  slots and the game record: new, restored, short, no name; krt.cfg read-only or short;
                             a whole slot read short
 test_ranking                the list: the record converted and ranked, the file's length, no score, an unusable file
@@ -27,13 +27,13 @@ test_game_endings           how the game ends: resident, INT 20h, AH=00h, INT 23
 test_disks                  FAT images: a full floppy, the read-only attribute; write-protected, failing disks; INT 24h;
                             DOS's question answered each way as the game meets a write-protected disk
 test_swapped_disk           after the game, the floppy swapped in the drive: nothing written onto another disk, the
-                            output redirected onto it too
-test_ctrl_c                 Ctrl-C in the write-back and behind the keep answer: the slot and the list change together
-test_keep_ctrl_c            Ctrl-C typed ahead at the end of the game, BREAK ON and OFF; Ctrl-C and Ctrl-Break at the
-                            put-back question
-test_ctrl_c_after_game      Ctrl-Cs after the game in a row and at the question: both or neither, INT 23h back
-test_disk_identity          a floppy that never left: its root changed, a slot named krt.cfg, KRTRUN run from the game
-test_disk_witness           what tells one floppy from another: no list yet, new slots, the game touching the witness
+                            output redirected onto it too; what tells one floppy from another (no list yet, new
+                            slots, old-format disks, the game touching the witness); a floppy that never left (its
+                            root changed, a slot named krt.cfg, KRTRUN run from the game); Ctrl-C and Ctrl-Break
+                            at the put-back question
+test_ctrl_c                 Ctrl-C after the game, BREAK ON and OFF: typed ahead behind or instead of the keep
+                            answer, in a row, at the keep question, in the write-back: the slot and the list
+                            change together, INT 23h back
 test_format                 the DOS formatter against the portable one: the table and generated cases
 test_demo                   the demo's scripted session
 test_robust_limits          in bulk: command tails, environments, program paths
@@ -43,7 +43,8 @@ test_robust_names           in bulk: every kind of slot name, new, existing and 
 test_robust_records         in bulk: krt.cfg and slot files of every length
 test_robust_scores          in bulk: score files of every length for both programs
 
-Helpers: base (DosTestCase), fixtures (records, entries, a typed run),
+Helpers: base (DosTestCase), fixtures (records, entries, Anna's slot, the second
+disk and the put-back question, a typed run),
 shell_runs (runs in a folder, the list on screen, failures), robust_batch and
 robust_cases (the bulk runs and their generators).
 

@@ -54,10 +54,35 @@ def with_score(rec: bytes, score: int) -> bytes:
     return rec[:44] + score.to_bytes(2, "little", signed=True) + rec[46:]
 
 
+# Anna's slot, as most runs find it; KEPT is it after a game of score=500
+# kept. SLOT_AND_MORE has bytes behind the record that a slot keeps.
+SLOT = record("Anna", score=40, medals=2)
+KEPT = model.game_record(SLOT, {"score": "500"})
+SLOT_AND_MORE = SLOT + b"s" * 35
+
+# The game asks for its second disk with ASK (ask=, spaces as _), which the
+# bench keeps as SECOND.IMG.
+ASK = "Insert disk 2 and press a key"
+SECOND = "SECOND.IMG"
+# The second disk's files: what a write through the first disk's directory
+# would destroy.
+SECOND_FILES = {"README.TXT": b"The second disk of the game.\r\n" * 20, "DATA\\LEVEL1.DAT": bytes(range(256)) * 12}
+
+
+def put_back(letter: str = "B") -> str:
+    """KRTRUN's question for the disk that was in drive letter."""
+    return f"Put back the disk that was in drive {letter}: and press a key (Esc: keep nothing): "
+
+
+def changed(letter: str = "B") -> str:
+    """KRTRUN's message when that disk was not put back."""
+    return f"KRTRUN: Disk in drive {letter}: changed, nothing kept."
+
+
 # The files beside a run with keys typed at the console: a list, krt.cfg and
 # Anna's slot.
 TYPED_LIST = entry("Ace", 900) + entry("Bob", 300)
-TYPED_SLOT = record("Anna", score=40, medals=2)
+TYPED_SLOT = SLOT
 TYPED_START = {"KRT.SCO": TYPED_LIST, "KRT.CFG": record("Old", score=7), "ANNA": TYPED_SLOT}
 
 

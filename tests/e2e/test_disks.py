@@ -21,14 +21,14 @@ import bench
 from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entry, ranked, record
+from .fixtures import SLOT_AND_MORE, entry, ranked, record
 from .robust_batch import FOLDER, Batch, RobustCase, model_files, run_all, tally
 
 
 CFG = record("Old", score=7) + b"c" * 5
 # A pilot who has just scored 1000: a new best in any of these lists.
 CFG_KEPT = record("Kept", score=1000) + b"k" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 GAME = {"score": "1000", "name": "Kept"}
 # A 1.44 MB floppy has one 512-byte sector a cluster.
 CLUSTER = 512

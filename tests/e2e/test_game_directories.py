@@ -20,7 +20,7 @@ import unittest
 from bench import backends, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entries, entry, ranked, record
+from .fixtures import SLOT_AND_MORE, entries, entry, ranked, record
 from .robust_batch import Batch, RobustCase, model_files, tally
 
 
@@ -28,7 +28,7 @@ LIST = entry("Ace", 900)
 # The list beside the runs of a game that leaves another directory.
 LIST_OF_TWO = entry("Ace", 900) + entry("Bob", 300)
 OLD = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 # Another pilot's records where the game goes: never the player's.
 STRANGER = record("Stranger", score=3000, medals=9)
 OTHER_SLOT = record("Other", score=11) + b"o" * 7

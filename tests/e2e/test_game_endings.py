@@ -13,14 +13,14 @@ import unittest
 import bench
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import chain, entry, ranked, record
+from .fixtures import SLOT_AND_MORE, chain, entry, ranked, record
 from .model_texts import HEADER
 
 
 LIST = entry("Ace", 900) + entry("Bob", 300)
 LIST_OF_THREE = LIST + entry("Cid", 100)
 OLD = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 CFG = record("Old", score=7)
 GAME = {"score": "500", "resident": "64"}
 KEPT = 64  # paragraphs, as resident=64 asks

@@ -1,10 +1,48 @@
-"""Slot names as typed: the 64 characters kept and the rest cut, Ctrl-Z
-ending the name, a slot that cannot be opened or created, device names
-(bare, with an extension or a path), control characters, and the list
-reached through a second drive letter. What DOS makes of names that are a
-wildcard, the system's own files, another file's alias or a directory:
-test_slot_names_wildcards and test_slot_names_aliases; every kind of name
-in bulk: test_robust_names."""
+"""Slot names: as typed (the 64 characters kept and the rest cut, Ctrl-Z
+ending the name, a slot that cannot be opened or created, device names,
+control characters, the list reached through a second drive letter); on a
+FAT image, wildcards and the system's own files refused and long names cut
+to 8.3; names DOS reads as another file, the list, a program or a
+directory; letters above 127, DEL and characters DOS stops at. Every kind
+of name in bulk: test_robust_names.
+
+Slot names on a FAT disk image, where DOS reads a name its own way: `*`
+and `?` match other files even in an open, a name may resolve to one of the
+system's own files (the programs, the score file), and a long name is cut
+to 8.3. Each case runs in a folder of its own on the image, beside the
+programs, the list, krt.cfg, a pilot's slot and unrelated files, and every
+file there is read back afterwards, with its attributes.
+
+A refused name ends the run with code 4 before anything is touched: every
+file on the image as it was, the game never started.
+
+Slot names that DOS reads as a file they do not spell, or as a
+directory: blanks inside the list's or a program's name (DOS drops them),
+dots and blanks behind it, a path that climbs back into the same
+directory, names a kernel packs otherwise or reads through its table of
+capitals; the root, a drive letter alone, dots alone, forward slashes, a
+directory's own name. Each on a FAT image, where DOS's own file system
+answers, and on a host folder.
+
+What must hold: each is refused with code 4 and its name as typed, before
+the game runs, and the disk holds afterwards exactly what it held (no file
+changed, none made, in the directory or the root); or, where a DOS reads a
+name as a file of its own, it is a slot that holds the kept game, and the
+list, the programs and the other pilot's slot are never written.
+
+Slot names with letters above 127, as players from France or Germany
+type them on code page 437 or 850, and names that a DOS may read as the
+list or a program in another way than the name check packs them. Each
+case in a folder of its own on a FAT image (DOS's own file system
+answers), KRTRUN run from C:\\ with the folder current.
+
+What must hold: a name with accents that reaches no list and no program
+is taken: status 0, the slot made, holding the game's record; one that a
+code page may fold to a program's type is refused. A hostile name is refused
+or leaves the folder's list and programs as they were, and the disk sound
+(DEL, 127, is no character of a name); a name that begins with the byte E5h (sigma on code page
+437), which the directory keeps as 05h, is a slot like any other.
+"""
 
 from __future__ import annotations
 
@@ -14,9 +52,14 @@ import bench
 from bench import backends, cfg_seen, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
-from .fixtures import entry, record, with_score
-from .robust_batch import Batch, RobustCase, backend, tally
+from .fixtures import SLOT_AND_MORE, entry, ranked, record, with_score
+from .robust_batch import Batch, RobustCase, backend, model_files, run_all, tally
 from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase
+
+# Shared by the sessions on FAT images: a list of one, and a game program
+# for names that reach it.
+ACE_LIST = entry("Ace", 900)
+GAME_EXE = b"MZ" + b"g" * 98
 
 
 class SlotNames(ShellCase):
@@ -113,7 +156,7 @@ class SlotUnusable(FailureCase):
 PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE")
 LIST = entry("Ace", 900) + entry("Bob", 300)
 OLD = record("Old", score=7) + b"c" * 5
-SLOT = record("Anna", score=40, medals=2) + b"s" * 35
+SLOT = SLOT_AND_MORE
 START = {"KRT.SCO": LIST, "KRT.CFG": OLD, "ANNA": SLOT, "ALPHA.TXT": b"a" * 39}
 GAME = "KRTRUN score=500 name=Kept"
 
@@ -223,6 +266,404 @@ class SecondDriveLetter(DosTestCase):
                 self.assertIsNone(r.file(f"LOG{k}.TXT"), "the game ran")
                 self.assertTrue(r.text(f"OUT{k}.TXT").endswith(
                     "\r\n\r\nKRTRUN: " + model.MESSAGES[4].format(name).replace("\n", "\r\n")))
+
+
+# ---- Names on a FAT image: wildcards, the system's own files, long names
+
+FAT_PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE")
+# Files a wildcard could reach: a 39-byte text (a short slot to the shell,
+# which deletes it), a one-letter name, programs and a driver.
+WILDCARD_REACH = {"ANNA": SLOT, "ALPHA.TXT": b"a" * 39, "X": b"x" * 10, "GAME.COM": b"\xC3" * 20,
+          "SETUP.BAT": b"@ECHO OFF\r\n", "DRIVER.SYS": b"d" * 30}
+KEPT_GAME = {"score": "500", "name": "Kept"}
+
+# Names DOS would read as wildcards, names that resolve to the score file or
+# to a program or driver, some of them new, and names that reach a file
+# through a path no real DOS takes. {folder} is the case folder, {drive} its
+# drive.
+FAT_REFUSED = [
+    "*.*", "*", "A*", "????", "AL*", "?", "A?NA", "KRT.*", "*.EXE", "?RT.SCO",
+    "KRTRUN.EXE", "krtrun.exe", "KRTTOP.EXE", "Krttop.Exe", "KRT.EXE", "krt.exe", "KRT.SCO", "krt.sco",
+    ".\\krt.exe", "KRT.EXE.", "KRT.EXEC", "KRT.SCOX", "{drive}\\{folder}\\KRT.SCO", "\\{folder}\\KRT.SCO",
+    "..\\{folder}\\krt.sco", "{drive}krt.sco",
+    "GAME.COM", "SETUP.BAT", "DRIVER.SYS", "NEW.COM", "NEW.BAT", "NEW.SYS", "NEW.EXE", "KRTRUNXYZ.EXE",
+    # A file named as if it were a directory: a real DOS finds no such path,
+    # but the FAT drivers of both DOSBoxes open the file itself.
+    "KRT.EXE\\X", "KRTRUN.EXE\\X", "KRTTOP.EXE\\A.B", "KRT.SCO\\ANNA", "GAME.COM\\X", "ALPHA.TXT\\X", "X\\Y",
+    "ANNA\\X",
+]
+
+# Names taken, and the file each gives on the image: DOS cuts a name to 8.3.
+FAT_TAKEN = [
+    ("ANNA", "ANNA"),
+    ("anna", "ANNA"),
+    ("KRT", "KRT"),
+    ("EXE", "EXE"),
+    ("KRT.SC", "KRT.SC"),
+    ("GAME.CO", "GAME.CO"),
+    ("SCO.KRT", "SCO.KRT"),
+    ("ABCDEFGHIJ.KLMN", "ABCDEFGH.KLM"),
+    ("ANNA.TOOLONG", "ANNA.TOO"),
+]
+
+
+def fat_start_files() -> dict[str, bytes]:
+    return {"KRT.SCO": LIST, "KRT.CFG": OLD, **WILDCARD_REACH}
+
+
+class FatNames(RobustCase):
+    def test_wildcards_and_system_files_are_refused_and_long_names_cut(self):
+        # Each case needs its own copy of the programs: 2.88 MB takes them
+        # all, two 1.44 MB floppies share them where the DOS takes no larger.
+        kilobytes = backends.only().largest_floppy
+        batches = [Batch(disk=fat.Disk(kilobytes=kilobytes)) for _ in range(-(-2880 // kilobytes))]
+        command = "KRTRUN " + model.command_words(KEPT_GAME)
+        plan = []
+        for typed in FAT_REFUSED:
+            b = batches[len(plan) % len(batches)]
+            folder = f"F{len(b.cases)}"
+            name = typed.format(folder=folder, drive="A:")
+            case = b.add(repr(name), command, fat_start_files(), stdin=f"{name}\r\ny".encode("latin-1"),
+                         programs=FAT_PROGRAMS, folder=folder)
+            plan.append((name, None, fat_start_files(), case))
+        for typed, target in FAT_TAKEN:
+            for existing in (False, True):
+                b = batches[len(plan) % len(batches)]
+                files = fat_start_files()
+                files.pop(target, None)
+                if existing:
+                    files[target] = SLOT
+                case = b.add(f"{typed!r}" + (", existing" if existing else ""), command, files,
+                             stdin=f"{typed}\r\ny".encode("latin-1"), programs=FAT_PROGRAMS)
+                plan.append((typed, target, files, case))
+        seconds = run_all(batches)
+        programs = {name: Batch.program(name) for name in FAT_PROGRAMS}
+        for typed, target, files, case in plan:
+            with self.subTest(case.what):
+                start = model_files({**files, **programs})
+                key = target or "refused"
+                exp = model.shell(start, f"{typed}\r\ny".encode("latin-1"), model.standin_game(KEPT_GAME),
+                                  slot_key=lambda _, key=key: key, refuse={"refused"})
+                self.assertShell(case, exp)
+                self.assertEqual(case.readonly, set(), case.what)
+        print(f"\nFAT names: {len(plan)} runs in {seconds:.1f} s; status {tally(p[-1] for p in plan)}")
+
+
+# ---- Names DOS reads as another file, the list, a program or a directory
+
+ALIAS_FOLDER = {"KRT.CFG": OLD, "ANNA": SLOT, "KRT.SCO": ACE_LIST, "GAME.COM": GAME_EXE}
+
+
+ALIASES = [
+    # Aliases of the list and of a program.
+    "KRT .SCO", "KRT.SC O", " KRT.SCO", "K RT.SCO", "KRT. SCO", "KRT.SCO .", "GAME .COM", "GAME.CO M",
+    "..\\N0\\KRT.SCO", "N0\\..\\..\\N0\\GAME.COM",
+    # A drive alone, and directories that are not the root.
+    "B:", "B:.", "SUB\\",
+    # The root as a slot name: on DOSBox 0.74's FAT images no file with a
+    # garbage name may be left in the root.
+    "\\", "B:\\", "B:\\.", "..\\",
+]
+
+
+class NameSessions(DosTestCase):
+    """Names typed one after another in a session, each in a folder of its
+    own (N0, N1, ...) that holds FOLDER, on a FAT image as B: or on C:."""
+
+    NAMES: list[str] = []
+    # Names a session: DOSBox-X's engine crashes in long sessions, the more
+    # often the busier the machine.
+    GROUP = 6
+    # KRTRUN and the game in the case's folder, run from there, its KRT.SCO
+    # the list itself; else KRTRUN is C:\\KRTRUN and the folder's KRT.SCO a
+    # file like any other.
+    OWN_PROGRAMS = False
+    # Ways to run the session: a SPY21 command ("canonical fail"), or None.
+    MODES: tuple[str | None, ...] = (None,)
+
+    @staticmethod
+    def typed(name: str, i: int, on_image: bool) -> str:
+        """The name as typed in case i: {i} is the case's number, and the
+        drive letter is the case's own drive."""
+        name = name.replace("{i}", str(i))
+        return name if on_image else name.replace("B:", "C:")
+
+    def groups(self) -> list[tuple[str, bool, list[int], str | None]]:
+        """(label, on a FAT image, the numbers of its names, the mode) for
+        each session."""
+        numbers = list(range(len(self.NAMES)))
+        return [(f"{'image' if on_image else 'folder'} {k}-{k + self.GROUP - 1}" + (f", {mode}" if mode else ""),
+                 on_image, numbers[k:k + self.GROUP], mode)
+                for mode in self.MODES for on_image in (True, False) for k in range(0, len(numbers), self.GROUP)]
+
+    def folder(self) -> dict[str, bytes]:
+        """What each case's folder holds before the run."""
+        programs = {"KRTRUN.EXE": bench.program("KRTRUN.EXE"), "KRT.EXE": bench.program("KRT.EXE")}
+        return {**ALIAS_FOLDER, **(programs if self.OWN_PROGRAMS else {})}
+
+    def build(self, group) -> Scenario:
+        _label, on_image, numbers, mode = group
+        s = Scenario(timeout=60, programs=Scenario.programs + (("SPY21.EXE",) if mode else ()))
+        s.line("SET PATH=C:\\;Z:\\")
+        if mode:
+            s.line("SPY21")
+            s.line(f"SPY21 {mode}")
+        disk = fat.Disk()
+        top = "B:" if on_image else "C:"
+        program = "KRTRUN" if self.OWN_PROGRAMS else "C:\\KRTRUN"
+        for i in numbers:
+            folder = f"N{i}"
+            for file, data in self.folder().items():
+                (disk.file if on_image else s.file)(f"{folder}\\{file}", data)
+            (disk.dir if on_image else s.dir)(f"{folder}\\SUB")
+            s.file(f"IN{i}.TXT", self.typed(self.NAMES[i], i, on_image).encode("latin-1") + b"\r\ny")
+            s.line(top)
+            s.line(f"CD \\{folder}")
+            s.run(f"{program} score=500 log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
+        s.line("C:")
+        if on_image:
+            s.disk("B", disk)
+        return s
+
+    @staticmethod
+    def case_files(r, on_image: bool, i: int) -> dict[str, bytes]:
+        """What case i's folder holds after the session."""
+        files = r.disk("B").files if on_image else r.files
+        return {k.split("/", 1)[1]: v for k, v in files.items() if k.startswith(f"N{i}/")}
+
+
+class NamesDosReadsOtherwise(NameSessions):
+    NAMES = ALIASES
+
+    def test_refused_and_nothing_made(self):
+        def check(r, group):
+            _label, on_image, numbers, _mode = group
+            disk = r.disk("B") if on_image else None
+            for i in numbers:
+                typed = self.typed(self.NAMES[i], i, on_image)
+                with self.subTest(name=typed, image=on_image):
+                    self.assertEqual(r.status[str(i)], 4, r.text(f"O{i}.TXT")[-80:])
+                    self.assertTrue(r.text(f"O{i}.TXT").endswith(
+                        f"\r\n\r\nKRTRUN: Error opening/creating {typed} save file.\r\n"))
+                    self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
+                    self.assertEqual(self.case_files(r, on_image, i), self.folder())
+            if on_image:
+                self.assertEqual(sorted(k for k in disk.files if "/" not in k), [], "a file made in the root")
+                self.assertEqual(disk.dirs, {f"N{i}" for i in numbers} | {f"N{i}/SUB" for i in numbers})
+
+        self.on_each_case(self.groups(), self.build, check, workers=4)
+
+
+class TheListAndProgramsByNamesDosPacks(NamesDosReadsOtherwise):
+    """The list and the programs under names that DOS packs into theirs (in
+    its 8.3 form: blanks dropped, each part cut to 8 and 3, in capitals),
+    KRTRUN, the game and the list in the case's folder and run from there
+    (N{i} plays the game's directory). A kernel that answers INT 21h AH=60h
+    with the blanks kept (FreeDOS: C:\\GAMES\\KRT .SCO), while its open
+    finds KRT.SCO, lets them through: the list is deleted as a short slot or
+    overwritten by the kept record. Each must be refused with code 4 and the
+    name as typed before anything is touched."""
+
+    NAMES = ["KRT .SCO", "KRT  .SCO", "krt .sco", "B:KRT .SCO", "..\\N{i}\\KRT .SCO", "KRT.EX E", "GAME.CO M"]
+    OWN_PROGRAMS = True
+
+
+class TheSameWithoutDosAnswer(TheListAndProgramsByNamesDosPacks):
+    """The same, and the programs' own names, where INT 21h AH=60h answers
+    nothing: a resident program (SPY21) fails the call, or takes it and
+    writes nothing, as a redirector that does not pass it on. The names
+    must be judged in the same 8.3 form without DOS's answer."""
+
+    NAMES = TheListAndProgramsByNamesDosPacks.NAMES + ["KRT.EXE", "krt.exe.", ".\\KRT.EXE", "KRT.COM"]
+    MODES = ("canonical fail", "canonical keep")
+
+    def test_other_names_are_taken(self):
+        # Without DOS's answer a name that is no program's or the list's is
+        # a slot as ever.
+        def build(mode):
+            s = Scenario(programs=Scenario.programs + ("SPY21.EXE",)).file("KRT.SCO", ACE_LIST)
+            s.file("ANNA", SLOT).file("IN.TXT", "ANNA\r\ny").file("IN2.TXT", "NEW\r\ny")
+            s.line("SPY21")
+            s.line(f"SPY21 {mode}")
+            s.run("KRTRUN score=500 < IN.TXT > OUT.TXT", "anna")
+            return s.run("KRTRUN score=300 log=C:\\NEW.LOG < IN2.TXT > OUT2.TXT", "new")
+
+        def check(r, mode):
+            self.assertEqual(r.status, {"anna": 0, "new": 0})
+            self.assertEqual(r.file("ANNA")[12:17], b"Anna\0")
+            self.assertEqual(r.file("ANNA")[44:46], (500).to_bytes(2, "little"))
+            self.assertEqual(len(r.file("NEW")), 65)
+            self.assertEqual([name for name, _s in ranked(r.file("KRT.SCO"))], ["Ace", "Anna", "Rookie"])
+
+        self.on_each_case(self.MODES, build, check, workers=2, label=lambda mode: mode)
+
+
+class NamesSomeDosReadsAsTheListOrAProgram(NameSessions):
+    """Names that do not pack into the list's or a program's in the form
+    the checks make (blanks dropped, then cut to 8.3), yet reach it where
+    INT 21h AH=60h answers nothing (SPY21) on a DOS that reads them
+    otherwise: a kernel that keeps blanks cuts "KRT     X.SCO" to its first
+    8 characters, KRT and five blanks, which is KRT (FreeDOS); and DOS's
+    table of capitals for file names turns letters above 127 into plain
+    ones (code page 437: \xa2 and \x95, o with an accent, are O; \x82 and
+    \x88 are E), so "KRT.SC\xa2" is KRT.SCO and "KRT.\x82X\x82" KRT.EXE.
+    A DOS that reads them as files of their own may take them as slots.
+
+    What must hold: the list, the programs and the other pilot's slot are
+    never written: a name is either refused with code 4 before anything is
+    touched, or it is a slot of its own, holding the kept game, which is
+    ranked into the whole list."""
+
+    NAMES = ["KRT     X.SCO", "krt     xy.sco", "KRT.SC\xa2", "KRT.SC\x95", "KRT.\x82X\x82", "KRTRUN.\x88X\x88",
+             "GAME.C\xa2M"]
+    OWN_PROGRAMS = True
+    MODES = ("canonical fail", "canonical keep")
+
+    def test_the_list_and_the_programs_stay_whole(self):
+        def check(r, group):
+            _label, on_image, numbers, _mode = group
+            for i in numbers:
+                typed = self.typed(self.NAMES[i], i, on_image)
+                with self.subTest(name=typed, image=on_image):
+                    out = r.text(f"O{i}.TXT")
+                    after = self.case_files(r, on_image, i)
+                    if r.status[str(i)] == 4:
+                        self.assertTrue(out.endswith(f"\r\n\r\nKRTRUN: Error opening/creating {typed} save file.\r\n"))
+                        self.assertIsNone(r.file(f"L{i}.LOG"), "the game ran")
+                        self.assertEqual(after, self.folder())
+                        continue
+                    self.assertEqual(r.status[str(i)], 0, out[-80:])
+                    before = self.folder()
+                    for name in sorted(set(before) - {"KRT.CFG", "KRT.SCO"}):
+                        self.assertEqual(after.get(name), before[name], f"{name} written")
+                    self.assertEqual(ranked(after["KRT.SCO"]), [("Ace", 900), ("Rookie", 500)], "the list")
+                    new = sorted(set(after) - set(before))
+                    self.assertEqual(len(new), 1, f"the slot: {new}")
+                    self.assertEqual(after[new[0]], after["KRT.CFG"], "the slot does not hold the kept game")
+
+        self.on_each_case(self.groups(), self.build, check, workers=4)
+
+
+class DirectoriesByOtherNames(NamesDosReadsOtherwise):
+    """Slot names that are a directory, or nothing, in forms DOS also reads:
+    dots alone (DOSBox takes ... for two levels up), forward slashes, a
+    blank or a dot behind the last backslash, a directory's own name
+    without its backslash, runs of backslashes. Each typed in a folder of
+    its own that holds a directory SUB. What must hold: each is refused
+    with code 4 and its name as typed, the game does not run, and no file
+    is made beside the directory of that name, in the folder or the root."""
+
+    NAMES = [
+        "B:..", ".", "..", "...", "....", "\\.\\", "B:\\..", ".\\", "B:.\\",
+        "B:/", "/", "/.", "SUB/", "B:SUB/",
+        "SUB", "B:SUB", "SUB\\.", "SUB\\ ", "SUB\\ .", "SUB\\..\\SUB", "\\N{i}",
+        "SUB\\\\", "B:\\\\", "\\" * 64, " ",
+    ]
+
+
+# ---- Letters above 127, DEL and characters DOS stops at
+
+# Measured with DIRDO: DOSBox 0.74's FAT driver makes no file whose name
+# holds a byte above 127, whoever asks.
+NO_HIGH_NAMES = {"dosbox"}
+
+LETTERS_OLD = record("Old", score=7)
+LETTERS_FOLDER = {"KRT.CFG": LETTERS_OLD, "KRT.SCO": ACE_LIST, "GAME.COM": GAME_EXE, "SETUP.BAT": b"@ECHO OFF\r\n"}
+
+# Names a player types: bytes of code page 850 (437 has the same letters
+# at the same places, but for the few that 850 added). None reaches a
+# program or the list: a letter DOS folds stays above 127 (e to E with an
+# acute accent, 82h to 90h), or the type is no program's.
+ACCENTED = [n.encode("cp850") for n in [
+    "François", "Jérôme", "Hélène", "Zoë", "Noël", "Chloé", "Léa", "René", "André", "Cécile",
+    "Müller", "Jürgen", "Jörg", "Käthe", "Günter", "Bärbel", "Strauß", "Rüdiger", "Björn", "Sørensen",
+    "Ångström", "Åsa", "Ñandú", "Ça va", "Æther",
+    # With a dot, as some type a surname behind an initial, or a nickname.
+    "J.Müller", "M.Côté", "St.Éxupéry", "L.Coeur",
+]] + [b"\xe5NNA", b"\xe5"]
+# A program's type, or one on code page 437, which folds a with a
+# circumflex (83h) to A: refused, status 4. And a type whose letters above
+# 127 stand where a program's letters do: code pages fold them their own
+# way, and a DOS's table may make any of them a plain letter, so these are
+# refused too, though 437 and 850 leave them as they are.
+ACCENTED_REFUSED = [n.encode("cp850") for n in ["Zoé.Bat", "Noé.Com", "Lé.Exe", "Sé.Sys", "A.Bâton", "Jean.Bât",
+                                       "R.Bétancourt", "É.Sýs", "Kro.Sçô", "Ève.Çom", "Inès.Éxé"]]
+
+# Names that may reach the folder's list or a program another way: with
+# characters DOS's handle calls stop at or refuse, and DEL (127).
+HOSTILE = [
+    b'GAME.COM"', b'"GAME.COM"', b"GAME.COM+", b"GAME.COM;", b"GAME.COM,", b"GAME.COM=", b"GAME.COM|",
+    b"GAME.COM[", b"GAME.COM>", b"KRT.SCO<", b"GAME.CO\x7f", b"GAME.C\x7fM", b"KRT.SC\x7f", b"SETUP.BA\x7f",
+    b"GAME.COM\xff", b"KRT.SCO\xa0",
+]
+
+
+class LettersAboveOneTwentySeven(DosTestCase):
+    # Names a session: DOSBox-X's engine crashes in long sessions.
+    GROUP = 6
+
+    @staticmethod
+    def build(group) -> Scenario:
+        _label, names = group
+        s = Scenario(timeout=90)
+        s.line("SET PATH=C:\\;Z:\\")
+        disk = fat.Disk()
+        for i, name in enumerate(names):
+            for file, data in LETTERS_FOLDER.items():
+                disk.file(f"N{i}\\{file}", data)
+            s.file(f"IN{i}.TXT", name + b"\r\ny")
+            s.line("B:")
+            s.line(f"CD \\N{i}")
+            s.run(f"C:\\KRTRUN score=500 name=Pilot log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
+        s.line("C:")
+        return s.disk("B", disk)
+
+    @staticmethod
+    def groups(names):
+        return [(f"{k}-{k + len(names[k:k + 6]) - 1}", names[k:k + 6]) for k in range(0, len(names), 6)]
+
+    @staticmethod
+    def folder(r, i: int) -> dict[str, bytes]:
+        return {k.split("/", 1)[1]: v for k, v in r.disk("B").files.items() if k.startswith(f"N{i}/")}
+
+    def test_accented_names_are_taken(self):
+        def check(r, group):
+            _label, names = group
+            if r.backend in NO_HIGH_NAMES:
+                self.skipTest("this DOS makes no file with a byte above 127 in its name")
+            refused = [names[i].decode("cp850") for i in range(len(names)) if r.status.get(str(i)) != 0]
+            self.assertEqual(refused, [], "refused though they reach no list and no program")
+            for i in range(len(names)):
+                files = self.folder(r, i)
+                made = {k: v for k, v in files.items() if k not in LETTERS_FOLDER}
+                self.assertEqual(list(made.values()), [files["KRT.CFG"]], f"{names[i]!r}: the slot")
+
+        self.on_each_case(self.groups(ACCENTED), self.build, check, workers=4)
+
+    def test_program_types_are_refused(self):
+        def check(r, group):
+            _label, names = group
+            for i, name in enumerate(names):
+                with self.subTest(name=name.decode("cp850")):
+                    self.assertEqual(r.status.get(str(i)), 4)
+                    self.assertEqual(self.folder(r, i), LETTERS_FOLDER)
+
+        self.on_each_case(self.groups(ACCENTED_REFUSED), self.build, check)
+
+    def test_hostile_names_reach_nothing(self):
+        def check(r, group):
+            _label, names = group
+            for i, name in enumerate(names):
+                files = self.folder(r, i)
+                with self.subTest(name=name):
+                    self.assertIn(r.status.get(str(i)), (0, 4))
+                    self.assertEqual({k: files.get(k) for k in ("KRT.SCO", "GAME.COM", "SETUP.BAT")},
+                                     {k: LETTERS_FOLDER[k] for k in ("KRT.SCO", "GAME.COM", "SETUP.BAT")})
+            # A name DOS took is one fsck.fat takes too.
+            sound, said = fat.check(r.files["DISK_B.IMG"])
+            self.assertTrue(sound, said)
+
+        self.on_each_case(self.groups(HOSTILE), self.build, check, workers=3)
 
 
 if __name__ == "__main__":

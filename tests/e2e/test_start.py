@@ -12,7 +12,7 @@ import unittest
 import bench
 from bench import backends
 from .base import DosTestCase, Scenario
-from .fixtures import entry, ranked, record
+from .fixtures import SLOT, entry, ranked, record
 from .robust_model import HEADER, SLOT_PROMPT, after_prompt
 
 
@@ -237,7 +237,7 @@ class ClosedStandardHandles(DosTestCase):
     Each closed one is NUL for the run: the list holds entries alone, the
     slot the record alone, and whatever is left open gets its output."""
 
-    SLOT = record("Anna", score=40, medals=2)
+    SLOT = SLOT
     LIST = entry("Ace", 900) + entry("Bob", 300)
     BEFORE = [("Ace", 900), ("Bob", 300)]
     # (handles closed, standard input (None: the closed or console one), the
