@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "game_record.h"
+#include "../common/game_record.h"
 
 // The answer to the keep question, lower-cased.
 extern uint8_t ch;
