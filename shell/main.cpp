@@ -11,7 +11,7 @@ uint8_t ch;
 
 namespace {
 
-STARTUP_DATA const char score_name[] = "krt.sco";
+STARTUP_DATA const char score_name[] = SCORE_NAME;
 STARTUP_DATA const char game_name[] = "krt.exe";
 
 STARTUP_DATA const char banner_text[] =
