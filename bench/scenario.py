@@ -22,7 +22,7 @@ from .status import Status, status_of
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 BUILD = pathlib.Path(os.environ.get("KRT_BUILD", ROOT / "build"))
 DIST = BUILD / "dist"
-# The bench's own DOS programs (bench/dos), and the tests' (tests/dos).
+# The bench's own DOS programs (bench/programs), and the tests' (tests/probes).
 BENCHBIN = BUILD / "bench"
 TESTBIN = BUILD / "testbin"
 

@@ -9,7 +9,7 @@ char filename[9];
 namespace {
 
 constexpr uint16_t path_limit = 128;
-constexpr uint16_t sco_name_length = 7; // "krt.sco"
+constexpr uint16_t sco_name_length = sizeof SCORE_NAME - 1;
 
 // At a '.' at i: the backslash behind a directory of dots alone ("." or
 // ".."), else i itself, the cut.
@@ -69,7 +69,7 @@ STARTUP_CODE void get_path()
     text_copy(filename, path + base, sizeof filename);
     if (filename[0] == '\0')
         text_copy(filename, program_name, sizeof filename);
-    // A directory that cannot take "krt.sco" within 64 characters gives way
+    // A directory that cannot take SCORE_NAME within 64 characters gives way
     // to the current directory.
     if (base + sco_name_length > static_cast<uint16_t>(sizeof score_file - 1))
         base = 0;

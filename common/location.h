@@ -4,7 +4,11 @@
 
 #include "../runtime/rt.h"
 
-// The program directory ending in a backslash; main appends "krt.sco".
+// The list's file name, kept beside the programs. A macro, so that each
+// program places the text where its use needs it.
+#define SCORE_NAME "krt.sco"
+
+// The program directory ending in a backslash; main appends SCORE_NAME.
 extern char score_file[65];
 // The program's base name, at most 8 characters.
 extern char filename[9];

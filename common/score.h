@@ -37,6 +37,9 @@ extern int16_t num_bytes;
 // Every entry behind them, up to 11, is zero afterwards. Needs ttsize set.
 void read_scores();
 
+// The list's column heads behind an empty line, as both programs print them.
+extern const char score_heads[];
+
 // Writes entry e as list row i (the columns both programs share), then the
 // text line_end.
 void print_score_row(sink_fn sink, int16_t i, const score_str& e, const char* line_end);

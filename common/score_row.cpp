@@ -1,5 +1,7 @@
-// One row of the list, in the columns both programs print.
+// One row of the list and its column heads, as both programs print them.
 #include "score.h"
+
+const char score_heads[] = "\n    Name                           Country       Level       Score\n\n";
 
 void print_score_row(sink_fn sink, int16_t i, const score_str& e, const char* line_end)
 {

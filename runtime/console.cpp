@@ -36,17 +36,3 @@ STARTUP_CODE void con_init()
 void con_high() { con_attribute |= high_intensity; }
 
 void con_normal() { con_attribute &= static_cast<uint8_t>(~high_intensity); }
-
-void con_str(const char* s)
-{
-    while (*s != '\0')
-        con_char(*s++);
-}
-
-void con_printf(const char* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    format(con_char, fmt, args);
-    va_end(args);
-}

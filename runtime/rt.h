@@ -184,10 +184,6 @@ void con_normal();
 // wrap at the last column, scroll at the bottom row; moves the cursor behind it.
 // [host: console_char.cpp; DOS by hand: dos/console_char.S]
 void con_char(char c);
-// Writes text, or formatted text, by con_char.
-// [portable: console.cpp]
-void con_str(const char* s);
-void con_printf(const char* fmt, ...);
 
 // ---- Programs ---------------------------------------------------------------
 

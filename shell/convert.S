@@ -3,7 +3,7 @@
 // size. It reads that file's tables; the convention is runtime/dos/abi.h's.
 #include "../runtime/dos/abi.h"
 
-// The game record's fields (shell/game_record.h) and the entry's
+// The game record's fields (common/game_record.h) and the entry's
 // (common/score.h).
 CFG_NAME = 12
 CFG_NAME_LENGTH = 30

@@ -19,8 +19,8 @@ static_assert(sizeof put_back_prompt > prompt_letter + 1);
 // The drive of the file standard output was sent to, 0 when none.
 uint8_t out_drive;
 
-// The drive a path names, 1 for A:, or current when it names none; 0 for a
-// network path.
+} // namespace
+
 STARTUP_CODE uint8_t drive_of(const char* path, uint8_t current)
 {
     if (path[0] == '\\' && path[1] == '\\')
@@ -30,10 +30,7 @@ STARTUP_CODE uint8_t drive_of(const char* path, uint8_t current)
     return current;
 }
 
-} // namespace
-
-char changed_text[] = "Disk in drive ?: changed, nothing kept.";
-static_assert(sizeof changed_text > changed_letter + 1);
+char changed_drive;
 
 // A disk without a serial number is told by its label and a file on it
 // that stays as it was while the game runs: the game's program or this one,
@@ -85,7 +82,7 @@ void disks_back()
         out_str(put_back_prompt);
         const int16_t key = in_key();
         if (key < 0 || key == esc || key == ctrl_c) {
-            changed_text[changed_letter] = letter;
+            changed_drive = letter;
             // DOS (FreeDOS) may still act on a Ctrl-Break read as a key at
             // the message's write: the run ends with its own status.
             ctrl_c_hold();

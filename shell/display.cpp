@@ -13,7 +13,7 @@ void show_topten(int16_t curr_score)
         format_to(con_char, "\r\nNew Top Score!!\r\n");
         con_normal();
     }
-    out_str("\n    Name                           Country       Level       Score\n\n");
+    out_str(score_heads);
     for (int16_t i = 1; i <= num_scores; ++i) {
         if (i == curr_score)
             con_high();

@@ -10,6 +10,7 @@ extern "C" {
 extern const char error_format[], error_word[], error_opening[], error_reading[], error_writing[];
 extern const char error_finding[], error_attempting[], error_no_memory[];
 extern const char error_cfg_file[], error_scores_file[], error_game[], error_save_file_end[], error_line_end[];
+extern const char changed_format[];
 constexpr char error_format[] = "\n\n%s: %s%s%t%s";
 constexpr char error_word[] = "Error ";
 constexpr char error_opening[] = "opening/creating ";
@@ -24,6 +25,8 @@ constexpr char error_game[] = "KRT.EXE";
 constexpr char error_save_file_end[] = " save file.\n";
 // Its NUL is also the empty head and verb.
 constexpr char error_line_end[] = "\n";
+// disk_changed's message, whole.
+constexpr char changed_format[] = "\n\n%s: Disk in drive %c: changed, nothing kept.\n";
 }
 
 #ifndef KRT_DOS
@@ -61,11 +64,8 @@ void error(failure err)
         end = error_line_end;
         break;
     case disk_changed:
-        head = none;
-        verb = none;
-        object = changed_text;
-        end = error_line_end;
-        break;
+        format_to(out_put, changed_format, filename, changed_drive);
+        exit_program(disk_changed);
     case score_write:
         verb = error_writing;
         object = error_scores_file;

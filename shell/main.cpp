@@ -11,7 +11,7 @@ uint8_t ch;
 
 namespace {
 
-STARTUP_DATA const char score_name[] = "krt.sco";
+STARTUP_DATA const char score_name[] = SCORE_NAME;
 STARTUP_DATA const char game_name[] = "krt.exe";
 
 STARTUP_DATA const char banner_text[] =
@@ -36,8 +36,8 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
     con_init();
     out_str(banner_text);
     const int16_t sf = get_savefile();
-    auto drive = static_cast<uint8_t>((cfg_file[0] | 0x20) - 'a' + 1);
-    if (sf <= 0 || cfg_file[1] != ':' || cfg_file[2] == '\\' || cfg_file[2] == '/' || drive < 1 || drive > 26)
+    uint8_t drive = sf > 0 && cfg_file[2] != '\\' && cfg_file[2] != '/' ? drive_of(cfg_file, 0) : 0;
+    if (drive > 26)
         drive = 0;
     if (!prepare_program(game_name, argv, drive, game))
         error(launch);

@@ -7,7 +7,7 @@ uint8_t cfg[cfg_size];
 
 namespace {
 
-const char game_record[] = "krt.cfg";
+const char record_file[] = "krt.cfg";
 
 // Opens with open-or-create, or ends the run with failure err.
 int16_t open_or_fail(const char* path, failure err)
@@ -47,21 +47,21 @@ STARTUP_CODE int16_t get_savefile()
     }
     file_close(slot);
     if (got == cfg_size) {
-        const int16_t rec = open_or_fail(game_record, cfg_open);
+        const int16_t rec = open_or_fail(record_file, cfg_open);
         // DOS may meet a disk error only when the close writes the record out.
         if (file_write(rec, cfg, cfg_size) != cfg_size || file_close(rec) != 0)
             error(slot_move);
     } else {
         // A new name, or a slot too short to hold a record: a fresh pilot.
         file_delete(cfg_file);
-        file_delete(game_record);
+        file_delete(record_file);
     }
     return x;
 }
 
 void save_file(int16_t savefile)
 {
-    const int16_t rec = open_or_fail(game_record, cfg_open);
+    const int16_t rec = open_or_fail(record_file, cfg_open);
     if (file_read(rec, cfg, cfg_size) != cfg_size)
         error(slot_move);
     file_close(rec);

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "game_record.h"
+#include "../common/game_record.h"
 
 // The answer to the keep question, lower-cased.
 extern uint8_t ch;
@@ -24,6 +24,9 @@ enum failure : int16_t {
     score_write = 0x103, // the list could not be written back whole
 };
 
+// The drive a path names, 1 for A:, or current when it names none; 0 for a
+// network path. A letter that is none gives a number outside 1 to 26.
+uint8_t drive_of(const char* path, uint8_t current);
 // Notes the removable disks that hold the list, krt.cfg (the current drive
 // of home, "C:\\GAMES") and the slot, each with a file there that neither
 // the game nor a KRTRUN run from it rewrites: game (the game's path as it
@@ -34,9 +37,9 @@ void note_disks(const char* home, const char* game);
 // put back one that is not; Esc, Ctrl-C or the end of redirected input end
 // the run (disk_changed) with nothing kept. Needs note_disks before the game.
 void disks_back();
-// The message of disk_changed, its drive letter at changed_letter.
-extern char changed_text[];
-constexpr uint16_t changed_letter = 14;
+// The letter of the drive whose disk was not put back, for disk_changed's
+// message.
+extern char changed_drive;
 
 // Reads the one-key answer; Esc or Ctrl-C end the program with status 0. A
 // yes comes back with Ctrl-C held (ctrl_c_hold).

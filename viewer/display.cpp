@@ -10,8 +10,8 @@ void show_topten()
         out_printf("\n%s: No Scores found.\n", filename);
         return;
     }
-    out_str("\n\t\tKRTRUN Top Ten - kept by the KRTRUN project\n\n");
-    out_str("    Name                           Country       Level       Score\n\n");
+    out_str("\n\t\tKRTRUN Top Ten - kept by the KRTRUN project\n");
+    out_str(score_heads);
     for (int16_t i = 1; i <= num_scores; ++i)
         print_score_row(out_put, i, score[i], "\n");
     out_str("\n");

@@ -5,13 +5,8 @@
 
 void error(failure err)
 {
-    const char* message = "Unknown error\n";
-    switch (err) {
-    case score_open:
-        message = "Error opening scores file KRT.SCO\n";
-        break;
-    }
+    // score_open is the viewer's one failure.
     out_printf("\n\n%s: ", filename);
-    out_str(message);
+    out_str("Error opening scores file KRT.SCO\n");
     exit_program(err);
 }

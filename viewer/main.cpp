@@ -1,4 +1,4 @@
-// KRTTOP: prints the top-ten list from krt.sco in its own directory.
+// KRTTOP: prints the top-ten list from the list file in its own directory.
 #include "../common/location.h"
 #include "../common/score.h"
 #include "../runtime/rt.h"
@@ -11,7 +11,7 @@ int main(int, char**)
     ttsize = sizeof(score_str);
     critical_errors_fail();
     get_path();
-    text_append(score_file, "krt.sco", sizeof score_file);
+    text_append(score_file, SCORE_NAME, sizeof score_file);
     get_topten();
     show_topten();
     return 0;

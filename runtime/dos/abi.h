@@ -42,6 +42,10 @@
 \name:
 .endm
 
+// Where PUSHAL keeps the caller's EAX, from ESP just behind it: a result
+// written there comes back in EAX from the POPAL.
+    .set PUSHAL_EAX, 28
+
 // Our code needs no executable stack.
     .section .note.GNU-stack, "", @progbits
 

@@ -1,11 +1,9 @@
 // The removable disks a program's files lie on: noted before it runs
 // another program, checked after, as DOS may not notice a disk swapped in
-// between. In 16-bit code by hand, as the check runs after the game. Called
-// from C++ as the compiler calls (32-bit CALL and RET, the argument in AL);
-// each keeps every register but the result's.
-#undef i386
-    .code16
-    .arch i386
+// between. In 16-bit code by hand, as the check runs after the game. Each
+// keeps every register but the result's; the convention is
+// runtime/dos/abi.h's.
+#include "abi.h"
 
 // Per disk noted: its drive (1 for A:, 0 for an unused place), the path
 // of a file on it that the game leaves alone (0 for none), then its
@@ -44,9 +42,7 @@ disk_notes_end:
 // that holds no removable disks (INT 21h AX=4408h: AX = 0 for a removable disk; carry where it
 // cannot tell, a network drive) and one past the places are left out.
 // Start-up code.
-    .section .startup.text.disk_note, "ax"
-    .globl disk_note
-disk_note:
+STARTUP_FUNCTION disk_note
     pushal
     // The access flag's place in a drive's block: 18h from DOS 4.0 on, 17h
     // before (AH=30h: AL = the major version; BX and CX change).
@@ -93,9 +89,7 @@ disk_note:
 // uint8_t disk_missing(): AL = the first drive noted whose disk is not the
 // one noted, 0 when each is back: the serial numbers, where DOS gave both,
 // differ; else the labels, or the file's entries where there was one.
-    .section .text.disk_missing, "ax"
-    .globl disk_missing
-disk_missing:
+FUNCTION disk_missing
     pushal
     mov     $disk_notes, %bx
 1:  xor     %al, %al
@@ -126,7 +120,7 @@ disk_missing:
     jne     2f
 4:  add     $NOTE_SIZE, %bx
     jmp     1b
-2:  mov     %al, 28(%esp)
+2:  mov     %al, PUSHAL_EAX(%esp)
     popal
     retl
 
@@ -237,5 +231,3 @@ dpb_access_flag:
     .section .data.label_search, "aw"
 label_search:
     .asciz  "?:\\*.*"
-
-    .section .note.GNU-stack, "", @progbits

@@ -57,7 +57,7 @@ FUNCTION exec_program
     int     $0x21
 2:  cwtl
     add     $14, %sp
-    mov     %eax, 28(%esp)
+    mov     %eax, PUSHAL_EAX(%esp)
     popal
     retl
 

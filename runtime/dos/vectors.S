@@ -9,11 +9,8 @@
 //   a yes on has DOS carry on to the end, so that a kept game goes into both
 //   its slot and the list, or into neither.
 // In 16-bit code by hand, as they stay in memory while the game runs.
-// Called from C++ as the compiler calls (32-bit CALL and RET); each keeps
-// every register.
-#undef i386
-    .code16
-    .arch i386
+// Each keeps every register; the convention is runtime/dos/abi.h's.
+#include "abi.h"
 
 // The vectors as we found them: DOS's own, or the ones the parent left.
     .section .bss.dos_critical, "aw", @nobits
@@ -132,5 +129,3 @@ ctrl_c_keys_drop:
     int     $0x16
     jmp     1b
 2:  retl
-
-    .section .note.GNU-stack, "", @progbits

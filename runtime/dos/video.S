@@ -47,7 +47,7 @@ FUNCTION cursor_position
     pushal
     mov     $0x03, %ah
     callw   video_on_page
-    mov     %dx, 28(%esp)
+    mov     %dx, PUSHAL_EAX(%esp)
     popal
     retl
 

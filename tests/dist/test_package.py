@@ -37,7 +37,7 @@ MESSAGES = {
         (("Error ", "attempting to execute ", "KRT.EXE"), "Error attempting to execute KRT.EXE"),
         ((" needs an 80386 or later processor.",), "KRTRUN needs an 80386 or later processor."),
         ((" needs DOS 3.0 or later.",), "KRTRUN needs DOS 3.0 or later."),
-        (("Disk in drive ?: changed, nothing kept.",), "Disk in drive A: changed, nothing kept."),
+        (("Disk in drive %c: changed, nothing kept.",), "Disk in drive A: changed, nothing kept."),
         (("Put back the disk that was in drive ?: and press a key (Esc: keep nothing): ",),
          "Put back the disk that was in drive A: and press a key (Esc: keep nothing):"),
         (("Enter save filename (your name): ",), "Enter save filename (your name):"),

@@ -18,6 +18,13 @@ std::string row_text(int row)
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// Text onto the console one character at a time, as the programs write it.
+void con_text(const char* s)
+{
+    while (*s != '\0')
+        con_char(*s++);
+}
+
 struct Console : ::testing::Test {
     void start(uint8_t attribute, uint8_t row, uint8_t col)
     {
@@ -37,9 +44,9 @@ TEST_F(Console, StartAttributeKeepsColoursAndDropsBlink)
     for (auto c : cases) {
         start(c.start, 3, 0);
         con_normal();
-        con_printf("n");
+        con_text("n");
         con_high();
-        con_printf("h");
+        con_text("h");
         EXPECT_EQ(attr_at(3, 0), c.normal) << int(c.start);
         EXPECT_EQ(attr_at(3, 1), c.high) << int(c.start);
     }
@@ -50,7 +57,7 @@ TEST_F(Console, AttributeIsReadUnderTheCursorOnly)
     start(0x07, 5, 10);
     host::screen[5 * 80 + 10] = 0x4E00 | 'x';
     con_init();
-    con_printf("a");
+    con_text("a");
     EXPECT_EQ(attr_at(5, 10), 0x4E);
 }
 
@@ -64,17 +71,17 @@ TEST_F(Console, GraphicsModeIsSwitchedToText)
 TEST_F(Console, CarriageReturnLineFeedAndWrap)
 {
     start(0x07, 2, 5);
-    con_printf("ab\r\ncd");
+    con_text("ab\r\ncd");
     EXPECT_EQ(row_text(2), "     ab");
     EXPECT_EQ(row_text(3), "cd");
     EXPECT_EQ(host::cursor_row, 3);
     EXPECT_EQ(host::cursor_col, 2);
     // A line feed alone keeps the column.
-    con_printf("\nx");
+    con_text("\nx");
     EXPECT_EQ(char_at(4, 2), 'x');
     // Past the last column writing goes on at column 0 of the next row.
     start(0x07, 7, 78);
-    con_printf("123");
+    con_text("123");
     EXPECT_EQ(char_at(7, 78), '1');
     EXPECT_EQ(char_at(7, 79), '2');
     EXPECT_EQ(char_at(8, 0), '3');
@@ -83,13 +90,13 @@ TEST_F(Console, CarriageReturnLineFeedAndWrap)
 TEST_F(Console, LineFeedOnTheBottomRowScrollsWithTheCurrentAttribute)
 {
     start(0x17, 0, 0);
-    con_printf("top\r\nsecond");
+    con_text("top\r\nsecond");
     host::cursor_row = 24;
     host::cursor_col = 0;
     con_normal();
-    con_printf("last");
+    con_text("last");
     con_high();
-    con_printf("\r\n");
+    con_text("\r\n");
     EXPECT_EQ(row_text(0), "second");
     EXPECT_EQ(row_text(23), "last");
     EXPECT_EQ(row_text(24), "");
@@ -99,7 +106,7 @@ TEST_F(Console, LineFeedOnTheBottomRowScrollsWithTheCurrentAttribute)
     EXPECT_EQ(host::cursor_col, 0);
     // Wrapping off the bottom row scrolls too.
     host::cursor_col = 79;
-    con_printf("ab");
+    con_text("ab");
     EXPECT_EQ(char_at(23, 79), 'a');
     EXPECT_EQ(char_at(24, 0), 'b');
 }
@@ -120,7 +127,7 @@ TEST_F(Console, AfterAProgramTheScreenIsPutBack)
     // The same mode, the cursor left below the bottom row: put on it, the
     // screen kept.
     start(0x07, 3, 0);
-    con_str("kept");
+    con_text("kept");
     host::cursor_row = 30;
     host::cursor_col = 7;
     con_resume();

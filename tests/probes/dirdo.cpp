@@ -10,7 +10,7 @@
 //   make=FILE    creates FILE, empty (AH=3Ch, then closed)
 //   label=X:\NAME writes NAME as the volume label of X: (AH=3Ch, attribute 08h)
 // The exit status is the number of words DOS refused.
-#include "../../bench/dos/extras.h"
+#include "../../bench/programs/extras.h"
 #include "../../runtime/dos/dos.h"
 #include "../../runtime/rt.h"
 

@@ -5,10 +5,10 @@
 // handler the prompt left instead. file gets "before=", "ours=" and "after="
 // (the INT 24h vector at each step, SSSS:OOOO), "psp=" (our own segment)
 // and one "AH=xx AL=yy" line per call.
-#include "../../bench/dos/extras.h"
+#include "../../bench/programs/extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
-#include "../../bench/dos/probe.h"
+#include "../../bench/programs/probe.h"
 
 extern "C" const char program_name[] = "CRITERR";
 

@@ -4,7 +4,7 @@
 // which says their layout). Built for DOS and for the host, so that the
 // bench can check that DOS's formatter, written by hand, does what the
 // portable one does.
-#include "../../bench/dos/block_writer.h"
+#include "../../bench/programs/block_writer.h"
 #include "../../runtime/rt.h"
 
 extern "C" const char program_name[] = "FORMAT";

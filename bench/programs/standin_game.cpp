@@ -25,7 +25,7 @@
 #include "extras.h"
 #include "../../runtime/environment.h"
 #include "../../runtime/rt.h"
-#include "../../shell/game_record.h"
+#include "../../common/game_record.h"
 #include "probe.h"
 #include "standin_leftovers.h"
 #include "standin_sortie.h"

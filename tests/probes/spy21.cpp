@@ -61,9 +61,9 @@
 //                             "break" (the call Ctrl-C was put in before)
 //                             or "short" (a read cut short)
 // The resident part is found through vector 66h, a user vector.
-#include "../../bench/dos/extras.h"
+#include "../../bench/programs/extras.h"
 #include "../../runtime/rt.h"
-#include "../../bench/dos/probe.h"
+#include "../../bench/programs/probe.h"
 
 extern "C" const char program_name[] = "SPY21";
 

@@ -7,7 +7,7 @@
 // With a program it starts it, then puts first fit back and frees what it
 // took; its exit status is the program's, or 255 when it was not started.
 // Without one the strategy stays for the programs that follow.
-#include "../../bench/dos/extras.h"
+#include "../../bench/programs/extras.h"
 #include "../../runtime/cmdline.h"
 #include "../../runtime/dos/dos.h"
 #include "../../runtime/platform.h"

@@ -4,9 +4,9 @@
 // "chain=broken at SSSS". Exit status 0 for a whole chain, 1 for a broken
 // one, 2 when file cannot be written. A whole chain is 'M' blocks, each
 // followed by the next at segment + size + 1, up to one 'Z'.
-#include "../../bench/dos/extras.h"
+#include "../../bench/programs/extras.h"
 #include "../../runtime/rt.h"
-#include "../../bench/dos/probe.h"
+#include "../../bench/programs/probe.h"
 
 extern "C" const char program_name[] = "MCBCHECK";
 

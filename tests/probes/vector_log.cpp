@@ -2,9 +2,9 @@
 // the critical-error handler, when none is given) to file, one "nn=SSSS:OOOO"
 // line each. Run at the prompt before and after a program, it shows what the
 // program left in the vectors.
-#include "../../bench/dos/extras.h"
+#include "../../bench/programs/extras.h"
 #include "../../runtime/rt.h"
-#include "../../bench/dos/probe.h"
+#include "../../bench/programs/probe.h"
 
 extern "C" const char program_name[] = "VECTORS";
 

@@ -10,7 +10,7 @@
 #include "extras.h"
 #include "../../runtime/platform.h"
 #include "../../runtime/rt.h"
-#include "../../shell/game_record.h"
+#include "../../common/game_record.h"
 
 namespace {
 
