@@ -1,6 +1,7 @@
 // The primitives each platform supplies (runtime/dos, runtime/host) beneath
-// the portable parts of the runtime, tagged as in rt.h. Only the runtime
-// layer includes this.
+// the portable parts of the runtime, tagged as in rt.h. The programs use
+// rt.h alone; the bench's DOS programs and the tests' probes, which need
+// the raw services, include this too.
 #pragma once
 
 #include <stdint.h>
