@@ -4,13 +4,11 @@
 // disk, over the other one's directory: after the game nothing is read or
 // written until each disk is back in its drive.
 #include "../common/location.h"
+#include "../runtime/keys.h"
 #include "../runtime/rt.h"
 #include "shell.h"
 
 namespace {
-
-constexpr int16_t ctrl_c = 3;
-constexpr int16_t esc = 27;
 
 char put_back_prompt[] = "\nPut back the disk that was in drive ?: and press a key (Esc: keep nothing): ";
 constexpr uint16_t prompt_letter = 37;
@@ -81,7 +79,7 @@ void disks_back()
         put_back_prompt[prompt_letter] = letter;
         out_str(put_back_prompt);
         const int16_t key = in_key();
-        if (key < 0 || key == esc || key == ctrl_c) {
+        if (key < 0 || key == KEY_ESC || key == KEY_CTRL_C) {
             changed_drive = letter;
             // DOS (FreeDOS) may still act on a Ctrl-Break read as a key at
             // the message's write: the run ends with its own status.

@@ -1,13 +1,7 @@
 // The one-key answer to the keep question.
+#include "../runtime/keys.h"
 #include "../runtime/rt.h"
 #include "shell.h"
-
-namespace {
-
-constexpr int16_t ctrl_c = 3;
-constexpr int16_t esc = 27;
-
-} // namespace
 
 uint8_t get_ch()
 {
@@ -23,7 +17,7 @@ uint8_t get_ch()
         ctrl_c_hold();
     if (code >= 'a' && code <= 'z')
         out_char(static_cast<char>(code));
-    else if (code == ctrl_c || code == esc)
+    else if (code == KEY_CTRL_C || code == KEY_ESC)
         exit_program(0);
     out_str("\n");
     return static_cast<uint8_t>(code);
