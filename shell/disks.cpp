@@ -4,8 +4,8 @@
 // disk, over the other one's directory: after the game nothing is read or
 // written until each disk is back in its drive.
 #include "../common/location.h"
-#include "../runtime/keys.h"
 #include "../runtime/rt.h"
+#include "break_policy.h"
 #include "shell.h"
 
 namespace {
@@ -79,11 +79,11 @@ void disks_back()
         put_back_prompt[prompt_letter] = letter;
         out_str(put_back_prompt);
         const int16_t key = in_key();
-        if (key < 0 || key == KEY_ESC || key == KEY_CTRL_C) {
+        if (key < 0 || ends_run(key)) {
             changed_drive = letter;
             // DOS (FreeDOS) may still act on a Ctrl-Break read as a key at
             // the message's write: the run ends with its own status.
-            ctrl_c_hold();
+            break_hold();
             error(disk_changed);
         }
         out_str("\n");

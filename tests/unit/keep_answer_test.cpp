@@ -41,8 +41,9 @@ TEST(KeepAnswer, LowerCasedAndEchoedOnlyForLetters)
         // stored after it.
         const bool yes = c.code == 'y';
         EXPECT_EQ(host::ctrl_c_steps.size(), yes ? 1u : 0u) << c.key;
-        if (yes && !host::ctrl_c_steps.empty())
+        if (yes && !host::ctrl_c_steps.empty()) {
             EXPECT_EQ(host::ctrl_c_steps[0], host::ctrl_c_step::held) << c.key;
+        }
     }
 }
 
