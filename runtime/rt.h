@@ -139,13 +139,15 @@ void out_drop();
 // Reads one line: up to LF or end of input; CR dropped; Ctrl-Z ends input.
 // Stores at most size-1 characters and a NUL, reads and drops the rest of the
 // line, and reads no byte past its end. Returns the length of the text stored
-// (a NUL byte ends it), or -1 when
-// the input ended (or Ctrl-Z came) before any byte.
+// (a NUL byte ends it), or -1 when the input ended (or Ctrl-Z came) before
+// any byte. From a console, which hands over keys as typed: an extended key
+// is dropped, Esc starts the line over, Ctrl-C ends the program with status
+// 0 (exit_program).
 // [portable: stdin.cpp]
 int16_t in_line(char* buf, uint16_t size);
 // Reads one key without echo and without Ctrl-C check (an extended key gives
-// 0, its second code read and dropped; Ctrl-Break at the console gives 3, as
-// Ctrl-C): 0 to 255, or -1 when redirected input ended.
+// 0, its second code read and dropped; Ctrl-Break at the console gives
+// KEY_CTRL_C, as Ctrl-C): 0 to 255, or -1 when redirected input ended.
 // [portable: stdin.cpp]
 int16_t in_key();
 

@@ -1,13 +1,11 @@
 // Standard input: a line for the slot name, a key for the keep question.
+#include "keys.h"
 #include "platform.h"
 #include "rt.h"
 
 namespace {
 
 constexpr int16_t stdin_handle = 0;
-constexpr char ctrl_z = 0x1A;
-constexpr char ctrl_c = 0x03;
-constexpr char esc = 0x1B;
 
 } // namespace
 
@@ -37,7 +35,7 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
                 scan_code = false;
                 continue;
             }
-            if (c == ctrl_z)
+            if (c == KEY_CTRL_Z)
                 goto done;
             any = true;
             if (c == '\n')
@@ -54,11 +52,11 @@ STARTUP_CODE int16_t in_line(char* buf, uint16_t size)
                     scan_code = true;
                     continue;
                 }
-                if (c == esc) {
+                if (c == KEY_ESC) {
                     stored = 0;
                     continue;
                 }
-                if (c == ctrl_c)
+                if (c == KEY_CTRL_C)
                     exit_program(0);
                 if (c == '\r')
                     goto done;

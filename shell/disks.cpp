@@ -5,12 +5,10 @@
 // written until each disk is back in its drive.
 #include "../common/location.h"
 #include "../runtime/rt.h"
+#include "break_policy.h"
 #include "shell.h"
 
 namespace {
-
-constexpr int16_t ctrl_c = 3;
-constexpr int16_t esc = 27;
 
 char put_back_prompt[] = "\nPut back the disk that was in drive ?: and press a key (Esc: keep nothing): ";
 constexpr uint16_t prompt_letter = 37;
@@ -81,11 +79,11 @@ void disks_back()
         put_back_prompt[prompt_letter] = letter;
         out_str(put_back_prompt);
         const int16_t key = in_key();
-        if (key < 0 || key == esc || key == ctrl_c) {
+        if (key < 0 || ends_run(key)) {
             changed_drive = letter;
             // DOS (FreeDOS) may still act on a Ctrl-Break read as a key at
             // the message's write: the run ends with its own status.
-            ctrl_c_hold();
+            break_hold();
             error(disk_changed);
         }
         out_str("\n");

@@ -1,13 +1,7 @@
 // The one-key answer to the keep question.
 #include "../runtime/rt.h"
+#include "break_policy.h"
 #include "shell.h"
-
-namespace {
-
-constexpr int16_t ctrl_c = 3;
-constexpr int16_t esc = 27;
-
-} // namespace
 
 uint8_t get_ch()
 {
@@ -20,10 +14,10 @@ uint8_t get_ch()
     // A Ctrl-C typed ahead behind a yes would be noticed at its echo: from
     // the yes on, Ctrl-C waits until the game is stored.
     if (code == 'y')
-        ctrl_c_hold();
+        break_hold();
     if (code >= 'a' && code <= 'z')
         out_char(static_cast<char>(code));
-    else if (code == ctrl_c || code == esc)
+    else if (ends_run(code))
         exit_program(0);
     out_str("\n");
     return static_cast<uint8_t>(code);

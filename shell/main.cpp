@@ -2,8 +2,9 @@
 #include "../common/location.h"
 #include "../common/score.h"
 #include "../runtime/rt.h"
-#include "version.h"
+#include "break_policy.h"
 #include "shell.h"
+#include "version.h"
 
 extern "C" const char program_name[] = "KRTRUN";
 
@@ -50,7 +51,7 @@ STARTUP_CODE int16_t before_game(char** argv, program_start& game)
 // A Ctrl-C that DOS notices once the game has ended ends the run as one read
 // at the keep question does, not as DOS does, whose status says nothing of
 // it.
-extern "C" void after_program() { ctrl_c_ends(); }
+extern "C" void after_program() { break_ends_run(); }
 
 int main(int, char** argv)
 {
@@ -75,7 +76,7 @@ int main(int, char** argv)
         ch = get_ch();
     } else {
         ch = 'y';
-        ctrl_c_hold();
+        break_hold();
     }
     // From a yes on Ctrl-C is held (get_ch holds it, or the line above) to
     // the end: one that DOS noticed in the middle would end the run with the
@@ -91,7 +92,7 @@ int main(int, char** argv)
             curr = add_current();
     }
     show_topten(curr);
-    ctrl_c_keys_drop();
+    break_finish();
     if (score_write_failed)
         error(score_write);
     return 0;

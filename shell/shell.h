@@ -42,7 +42,7 @@ void disks_back();
 extern char changed_drive;
 
 // Reads the one-key answer; Esc or Ctrl-C end the program with status 0. A
-// yes comes back with Ctrl-C held (ctrl_c_hold).
+// yes comes back with Ctrl-C held (break_hold).
 uint8_t get_ch();
 // Prints the failure's message and ends the program with its status.
 // Needs filename set (get_path); the messages of slot_open and slot_move

@@ -1,5 +1,6 @@
 // The keyboard and the end of the process, by hand in 16-bit code as they
 // are used after the game; the convention is runtime/dos/abi.h's.
+#include "../keys.h"
 #include "abi.h"
 
 // uint8_t key_from_console(). AH=07h: AL = the key, no echo, no Ctrl-C
@@ -16,7 +17,7 @@ FUNCTION key_from_console
     // Carry, and then AL = FFh, only for a scan code of 0.
     cmp     $1, %al
     sbb     %al, %al
-    and     $0x03, %al
+    and     $KEY_CTRL_C, %al
 1:  retl
 
 // void terminate(int16_t status). AH=4Ch: AL = the exit status.

@@ -10,6 +10,7 @@
 //   its slot and the list, or into neither.
 // In 16-bit code by hand, as they stay in memory while the game runs.
 // Each keeps every register; the convention is runtime/dos/abi.h's.
+#include "../keys.h"
 #include "abi.h"
 
 // The vectors as we found them: DOS's own, or the ones the parent left.
@@ -123,7 +124,7 @@ ctrl_c_keys_drop:
 1:  mov     $0x01, %ah
     int     $0x16
     jz      2f
-    cmp     $0x03, %al
+    cmp     $KEY_CTRL_C, %al
     jne     2f
     xor     %ah, %ah
     int     $0x16

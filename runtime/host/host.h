@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -49,6 +50,12 @@ extern uint32_t disk_reads;
 // The file a drive was noted with (disk_note): the first one offered,
 // empty for none.
 std::string noted_file(uint8_t drive);
+
+// The Ctrl-C handlers put in (ctrl_c_ends, ctrl_c_hold) and the drops of
+// waiting Ctrl-C keys (ctrl_c_keys_drop), in the order they came; a test
+// clears it.
+enum class ctrl_c_step { ends, held, keys_dropped };
+extern std::vector<ctrl_c_step> ctrl_c_steps;
 
 // When set, the end of the program jumps here with the status + 1 instead
 // of ending the process.

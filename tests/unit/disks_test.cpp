@@ -69,9 +69,11 @@ TEST_F(Disks, SwappedDiskIsAskedBackUntilItIsThere)
     note_disks("B:\\", "krt.exe");
     StdinFeed in("xy");
     StdoutCapture out;
+    host::ctrl_c_steps.clear();
     EXPECT_EQ(run_to_exit(disks_back), -1);
     EXPECT_EQ(out.text(), prompt('B') + "\r\n" + prompt('B') + "\r\n");
     EXPECT_EQ(in.remaining(), 0);
+    EXPECT_TRUE(host::ctrl_c_steps.empty());
 }
 
 TEST_F(Disks, EscCtrlCOrEndOfInputKeepNothing)
@@ -81,8 +83,12 @@ TEST_F(Disks, EscCtrlCOrEndOfInputKeepNothing)
         note_disks("A:\\", "krt.exe");
         StdinFeed in(keys);
         StdoutCapture out;
+        host::ctrl_c_steps.clear();
         EXPECT_EQ(run_to_exit(disks_back), disk_changed);
         EXPECT_EQ(out.text(), prompt('A') + "\r\n\r\nKRTRUN: Disk in drive A: changed, nothing kept.\r\n")
+            << int(keys.empty() ? -1 : keys[0]);
+        // Held before the message, which DOS may otherwise break into.
+        EXPECT_EQ(host::ctrl_c_steps, std::vector<host::ctrl_c_step>{host::ctrl_c_step::held})
             << int(keys.empty() ? -1 : keys[0]);
         host::set_removable(A, false);
     }

@@ -28,6 +28,7 @@ TEST(KeepAnswer, LowerCasedAndEchoedOnlyForLetters)
     for (const Case& c : cases) {
         StdinFeed in(c.key);
         StdoutCapture out;
+        host::ctrl_c_steps.clear();
         const int status = run_to_exit([] { answer = get_ch(); });
         if (c.code < 0) {
             EXPECT_EQ(status, 0) << c.key;
@@ -36,6 +37,13 @@ TEST(KeepAnswer, LowerCasedAndEchoedOnlyForLetters)
             EXPECT_EQ(answer, c.code) << c.key;
         }
         EXPECT_EQ(out.text(), c.echo) << c.key;
+        // Only a yes holds Ctrl-C, and before it returns: the slot is
+        // stored after it.
+        const bool yes = c.code == 'y';
+        EXPECT_EQ(host::ctrl_c_steps.size(), yes ? 1u : 0u) << c.key;
+        if (yes && !host::ctrl_c_steps.empty()) {
+            EXPECT_EQ(host::ctrl_c_steps[0], host::ctrl_c_step::held) << c.key;
+        }
     }
 }
 
