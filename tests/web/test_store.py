@@ -56,15 +56,24 @@ def decoded(files: dict[str, str]) -> dict[str, bytes]:
     return {name.upper(): base64.b64decode(data) for name, data in files.items()}
 
 
-class ClosingTest(unittest.TestCase):
+class VisitCase(unittest.TestCase):
+    """The visits of one part of visit_store.js, made once for the class's
+    tests: what they found is cls.found."""
+
+    PART = ""
+
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-closing-")
-        cls.found = visit("closing", pathlib.Path(cls.tmp.name))
+        cls.tmp = tempfile.TemporaryDirectory(prefix=f"krt-web-{cls.PART}-")
+        cls.found = visit(cls.PART, pathlib.Path(cls.tmp.name))
 
     @classmethod
     def tearDownClass(cls):
         cls.tmp.cleanup()
+
+
+class ClosingTest(VisitCase):
+    PART = "closing"
 
     def test_a_tab_closed_at_the_first_frame_of_the_list_keeps_the_game(self):
         for n, close in enumerate(self.found["closes"]):
@@ -106,15 +115,8 @@ class ClosingTest(unittest.TestCase):
         self.assertEqual(self.found["outside"], [])
 
 
-class OfflineTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix="krt-web-offline-")
-        cls.found = visit("offline", pathlib.Path(cls.tmp.name))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tmp.cleanup()
+class OfflineTest(VisitCase):
+    PART = "offline"
 
     def test_a_first_visit_is_under_500_kb_on_the_wire(self):
         first = self.found["first"]
