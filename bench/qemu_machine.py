@@ -7,7 +7,11 @@ The boot floppy is test equipment and stays outside the repository: it is
 the file the kernel's environment variable names, or its file in the shared
 folder beside the checkout. Each run boots a copy of it whose AUTOEXEC.BAT
 runs C:\\T.BAT and then ends the machine, in case the batch stops before
-its own end (POWEROFF, through QEMU's isa-debug-exit port). The scenario's
+its own end (POWEROFF, through QEMU's isa-debug-exit port). Before the
+batch it writes a mark to QEMU's debug console: a machine that hangs or
+ends without it never reached the batch (on a busy host about one boot in
+a thousand stops in the kernel's start with a FAT error), no program of
+the scenario ran, and the machine is booted again. The scenario's
 floppies are QEMU's floppy drives; drive A: holds the boot floppy until the
 batch has started, and the scenario's own A: is swapped in then (see
 Backend.boot_swap). The screen actions of a scenario are carried out
@@ -22,6 +26,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -52,7 +57,12 @@ HELPERS = ("POWEROFF.EXE", "DISKWAIT.EXE")
 # disk, which the BIOS serves as drive 80h: on the IDE channel, about one
 # boot in thirty on a busy machine hung in the BIOS as the kernel probed it.
 MACHINE = ["-accel", "tcg", "-display", "none", "-m", "16", "-nic", "none", "-serial", "none",
-           "-device", "isa-debug-exit,iobase=0xf4,iosize=1", "-boot", "a"]
+           "-device", "isa-debug-exit,iobase=0xf4,iosize=1", "-boot", "a", "-debugcon", "file:debugcon.log"]
+# Run from the boot floppy before the batch: MOV AL,'B'; OUT E9h,AL (QEMU's
+# debug console); MOV AX,4C00h; INT 21h.
+BOOT_MARK = bytes([0xB0, ord("B"), 0xE6, 0xE9, 0xB8, 0x00, 0x4C, 0xCD, 0x21])
+# Boots of one run, the first among them.
+BOOTS = 3
 FLOPPY_DRIVES = ("A", "B")
 # QEMU's floppy drive types by the largest disk they read (Backend.largest_floppy):
 # a 2.88 MB drive reads every 3.5-inch disk.
@@ -91,8 +101,10 @@ def _floppy_copy(kernel: Kernel, top: pathlib.Path) -> pathlib.Path:
     shutil.copyfile(boot_floppy(kernel), boot)
     boot.chmod(0o644)
     autoexec = top / "AUTOEXEC.BAT"
-    autoexec.write_bytes(f"@ECHO OFF\r\nC:\r\nCALL T.BAT\r\nC:\\POWEROFF {STOPPED_EARLY}\r\n".encode())
-    subprocess.run(["mcopy", "-o", "-i", str(boot), str(autoexec), "::AUTOEXEC.BAT"], check=True,
+    autoexec.write_bytes(f"@ECHO OFF\r\nBOOTED\r\nC:\r\nCALL T.BAT\r\nC:\\POWEROFF {STOPPED_EARLY}\r\n".encode())
+    mark = top / "BOOTED.COM"
+    mark.write_bytes(BOOT_MARK)
+    subprocess.run(["mcopy", "-o", "-i", str(boot), str(autoexec), str(mark), "::"], check=True,
                    env=dict(os.environ, MTOOLS_SKIP_CHECK="1"), stdin=subprocess.DEVNULL, capture_output=True)
     return boot
 
@@ -174,15 +186,36 @@ def _command(backend, hd: pathlib.Path, first: dict[str, pathlib.Path], actions:
     return command
 
 
+class NotBooted(Exception):
+    """The machine hung or ended before its batch started."""
+
+
 def run(kernel: Kernel, scenario: Scenario, backend) -> dict[str, bytes]:
     """The files on C: after the scenario's batch ran on this kernel (see
     Backend.run)."""
+    for boot in range(1, BOOTS + 1):
+        try:
+            return _run_once(kernel, scenario, backend)
+        except NotBooted as failed:
+            if boot == BOOTS:
+                raise failed.__cause__ from None
+            print(f"{backend.title}: boot {boot} of {BOOTS} never reached the batch, booting again: "
+                  f"{failed.__cause__}", file=sys.stderr, flush=True)
+
+
+def _run_once(kernel: Kernel, scenario: Scenario, backend) -> dict[str, bytes]:
     with tempfile.TemporaryDirectory(prefix=f"krt-{backend.name}-") as tmp:
         top = pathlib.Path(tmp)
         hd, images, ours = _lay_out(kernel, scenario, backend, top)
         first, actions = _drives(scenario, backend, _floppy_copy(kernel, top), images)
-        screens = _session(_command(backend, hd, first, actions, scenario.protected), top, scenario, backend,
-                           actions, images)
+        try:
+            screens = _session(_command(backend, hd, first, actions, scenario.protected), top, scenario, backend,
+                               actions, images)
+        except AssertionError as failed:
+            mark = top / "debugcon.log"
+            if not mark.is_file() or b"B" not in mark.read_bytes():
+                raise NotBooted() from failed
+            raise
         out = hard_disk.read(hd)
         for helper in ours:
             out.pop(helper, None)
