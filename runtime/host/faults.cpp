@@ -77,15 +77,31 @@ fault begin_call(file_op)
     return fault::none;
 }
 
+namespace {
+
+FILE* open_trace()
+{
+    const char* trace = getenv("KRT_TRACE");
+    return trace == nullptr || *trace == '\0' ? nullptr : fopen(trace, "a");
+}
+
+} // namespace
+
+void trace_step(const char* step)
+{
+    FILE* f = open_trace();
+    if (f == nullptr)
+        return;
+    fprintf(f, "%u ctrl_c %s\n", calls, step);
+    fclose(f);
+}
+
 void end_call(file_op op, const char* target, int16_t handle, uint16_t asked, int32_t result)
 {
     const bool opens = op == file_op::open_rw || op == file_op::open_ro;
     if (opens && result >= 0 && result < 256)
         snprintf(handle_names[result], sizeof handle_names[result], "%s", target);
-    const char* trace = getenv("KRT_TRACE");
-    if (trace == nullptr || *trace == '\0')
-        return;
-    FILE* f = fopen(trace, "a");
+    FILE* f = open_trace();
     if (f == nullptr)
         return;
     const char* name = target;

@@ -6,7 +6,9 @@
 //                                 KIND is fail (-1, nothing done) or short
 //                                 (a read or write moves fewer bytes)
 //   KRT_TRACE=FILE                appends one line per call to FILE:
-//                                 "N op asked result target"
+//                                 "N op asked result target", and one per
+//                                 Ctrl-C step (host.h): "N ctrl_c step",
+//                                 N the calls made before it
 //   KRT_SCREEN=FILE               writes the text screen to FILE at the end
 //                                 (runtime/host/program_end.cpp)
 #pragma once
@@ -30,5 +32,8 @@ fault begin_call(file_op op);
 // Records the call's outcome in the trace. target is the path, or null for
 // a handle, which is then named by the path it was opened under.
 void end_call(file_op op, const char* target, int16_t handle, uint16_t asked, int32_t result);
+// Records a Ctrl-C step (ends, held, keys_dropped) in the trace, between
+// the calls it came between.
+void trace_step(const char* step);
 
 } // namespace host

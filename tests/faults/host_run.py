@@ -41,6 +41,9 @@ class HostResult:
     out: bytes
     err: str
     calls: list[Call]
+    # The Ctrl-C steps (ends, held, keys_dropped), each with the number of
+    # file calls made before it.
+    steps: list[tuple[int, str]]
     screen: Screen | None
     files: dict[str, bytes]  # "prog/NAME" and "cwd/NAME"
 
@@ -90,10 +93,14 @@ class Bench:
             proc = subprocess.run([str(prog / self.program), *args], cwd=cwd, env=env, stdin=fin, stdout=fout,
                                   stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
         out = (io / "out").read_bytes() if stdout is None else b""
-        calls = []
+        calls, steps = [], []
         if (io / "trace").exists():
             for line in (io / "trace").read_text("latin-1").splitlines():
-                n, op, asked, result, target = line.split(" ", 4)
+                n, op, rest = line.split(" ", 2)
+                if op == "ctrl_c":
+                    steps.append((int(n), rest))
+                    continue
+                asked, result, target = rest.split(" ", 2)
                 calls.append(Call(int(n), op, int(asked), int(result), target))
         screen = Screen.parse((io / "screen").read_bytes()) if (io / "screen").exists() else None
         files = {}
@@ -101,4 +108,4 @@ class Bench:
             for path in (self.top / sub).iterdir():
                 if path.is_file() and path.name not in (self.program, "krt.exe"):
                     files[f"{sub}/{path.name}"] = path.read_bytes()
-        return HostResult(proc.returncode, out, proc.stderr.decode("latin-1"), calls, screen, files)
+        return HostResult(proc.returncode, out, proc.stderr.decode("latin-1"), calls, steps, screen, files)

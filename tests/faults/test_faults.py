@@ -183,6 +183,31 @@ class ShellFaults(FaultCase):
                 tried = [c.n for c in r.calls if c.target == "<stdout>" and c.op == "write"]
                 self.assertEqual(tried, writes[:1], what)
 
+    def test_ctrl_c_held_before_the_game_is_stored(self):
+        """From the game's end a Ctrl-C ends the run; once the game is to be
+        kept (a yes, or no slot to ask for) it is held before the slot or
+        the list is written; at the end the waiting ones are dropped. A no
+        holds nothing and writes nothing."""
+        for case in SHELL_CASES:
+            with self.subTest(case.label):
+                r = self.run_case(case)
+                answer = case.stdin.rstrip(b"\r\n")[-1:] if case.stdin != b"\r\n" else b"y"
+                kept = answer in (b"y", b"Y")
+                self.assertEqual([step for _n, step in r.steps],
+                                 ["ends", "held", "keys_dropped"] if kept else ["ends", "keys_dropped"])
+                # A step's number: the file calls made before it.
+                at = {step: n for n, step in r.steps}
+                self.assertLess(at["ends"], min(c.n for c in r.calls if key_of(c.target) == "sco"),
+                                "the game ended before its list was read")
+                stores = [c.n for c in r.calls if c.n > at["ends"] and c.op == "write" and c.target != "<stdout>"]
+                # Without a slot only a score above 0 is stored (in the list).
+                if kept and (case.stdin != b"\r\n" or int(case.words["score"]) > 0):
+                    self.assertTrue(stores, "nothing stored")
+                    self.assertLess(at["held"], min(stores), "held before the first store")
+                    self.assertGreaterEqual(at["keys_dropped"], max(stores), "dropped before the last store")
+                elif not kept:
+                    self.assertEqual(stores, [], "stored after a no")
+
 
 class ViewerFaults(FaultCase):
     program = "KRTTOP"
