@@ -288,6 +288,14 @@ NO_HIGH_NAMES = {"dosbox"}
 LOSES_CLUSTERS = {"dosbox"}
 LOST_CLUSTERS = re.compile(r"Reclaimed \d+ unused clusters? \(\d+ bytes\)\.")
 
+
+def fsck_findings(said: str) -> list[str]:
+    """What fsck.fat -n found, a line each: its output without the version,
+    the closing summary and the note that nothing was changed."""
+    return [line for line in said.splitlines()[1:] if line and line != "Leaving filesystem unchanged."
+            and not re.fullmatch(r".*: \d+ files, \d+/\d+ clusters", line)]
+
+
 # Names as typed: text in code page 850 (437 has the same letters at the
 # same places, but for the few that 850 added), or the bytes themselves.
 # {folder} is the case's folder, {drive} its drive.
@@ -345,12 +353,19 @@ FAT_NAMES = [
 
 @dataclasses.dataclass
 class FatCase:
+    """One run of the table: the name as typed in its folder, and what it
+    must come to."""
+
     what: str
     typed: bytes
     outcome: str
     folder: str
     files: dict[str, bytes]  # the folder's before the run, but the programs
     run: Case | None = None
+
+    def makes_high_name(self) -> bool:
+        """Whether the run must make a file with a byte above 127 in its name."""
+        return self.outcome == OWN and max(self.typed) > 127
 
 
 def fat_cases() -> list[FatCase]:
@@ -374,13 +389,13 @@ def fat_cases() -> list[FatCase]:
 
 class FatNames(RobustCase):
     def test_each_name_comes_to_its_outcome(self):
+        """Every case of the table, in batches of runs on FAT images."""
         dos = backends.only()
         cases = fat_cases()
         if dos.name in NO_HIGH_NAMES:
-            for c in cases:
-                if c.outcome == OWN and max(c.typed) > 127:
-                    self.left_out(c.what, f"{dos.title} makes no file with a byte above 127 in its name")
-            cases = [c for c in cases if not (c.outcome == OWN and max(c.typed) > 127)]
+            for c in filter(FatCase.makes_high_name, cases):
+                self.left_out(c.what, f"{dos.title} makes no file with a byte above 127 in its name")
+            cases = [c for c in cases if not c.makes_high_name()]
         # Every case has its copies of the programs, under 48 KB of an image
         # with the rest; three images at least, run side by side.
         count = max(3, -(-len(cases) * 48 // dos.largest_floppy))
@@ -399,9 +414,7 @@ class FatNames(RobustCase):
                 # A name DOS took is one fsck.fat takes too.
                 sound, said = fat.check(b.result_files[b.scenario.drives["A"]])
                 if dos.name in LOSES_CLUSTERS:
-                    found = [line for line in said.splitlines()[1:] if line and line != "Leaving filesystem unchanged."
-                             and not re.fullmatch(r".*: \d+ files, \d+/\d+ clusters", line)]
-                    sound = all(LOST_CLUSTERS.fullmatch(line) for line in found)
+                    sound = all(LOST_CLUSTERS.fullmatch(line) for line in fsck_findings(said))
                 self.assertTrue(sound, said)
         print(f"\nFAT names: {len(cases)} runs on {count} images in {seconds:.1f} s; "
               f"status {tally(c.run for c in cases)}")
