@@ -11,9 +11,9 @@ test_name_prompt            keys at the slot prompt: extended and control keys, 
 test_keep_question          keys at the keep question: answers, Esc, Ctrl-C and Ctrl-Break, extended keys, Alt and
                             the keypad
 test_slot_names             names as typed: 64 characters, Ctrl-Z, unusable slots, devices, control bytes, SUBST;
-                            on a FAT image: wildcards and the system's own files refused, long names cut to 8.3;
-                            names DOS reads as the list, a program or a directory (a FAT image and a folder);
-                            letters above 127, DEL and characters DOS stops at
+                            on a FAT image, one table: wildcards, the system's own files, long names cut to 8.3,
+                            letters above 127, DEL and characters DOS stops at; names DOS reads as the list, a
+                            program or a directory (a FAT image and a folder)
 test_slots                  slots and the game record: new, restored, short, no name; krt.cfg read-only or short;
                             a whole slot read short
 test_ranking                the list: the record converted and ranked, the file's length, no score, an unusable file

@@ -1,51 +1,42 @@
-"""Slot names: as typed (the 64 characters kept and the rest cut, Ctrl-Z
-ending the name, a slot that cannot be opened or created, device names,
-control characters, the list reached through a second drive letter); on a
-FAT image, wildcards and the system's own files refused and long names cut
-to 8.3; names DOS reads as another file, the list, a program or a
-directory; letters above 127, DEL and characters DOS stops at. Every kind
-of name in bulk: test_robust_names.
+"""Slot names, as the shell takes or refuses them.
 
-Slot names on a FAT disk image, where DOS reads a name its own way: `*`
-and `?` match other files even in an open, a name may resolve to one of the
-system's own files (the programs, the score file), and a long name is cut
-to 8.3. Each case runs in a folder of its own on the image, beside the
-programs, the list, krt.cfg, a pilot's slot and unrelated files, and every
-file there is read back afterwards, with its attributes.
+As typed: the 64 characters kept and the rest cut, Ctrl-Z ending the name,
+a slot that cannot be opened or created, device names and control
+characters refused, the list reached through a second drive letter (SUBST).
 
-A refused name ends the run with code 4 before anything is touched: every
-file on the image as it was, the game never started.
+On a FAT image, where DOS's own file system reads a name its own way, one
+table of names, each with the outcome it must have: wildcards, which match
+other files even in an open; the system's own files (the programs, the
+list) and programs' types, by any path, in any case, or through letters
+above 127 that a code page may fold; long names, which DOS cuts to 8.3;
+names with letters above 127 as players from France or Germany type them;
+DEL and characters DOS's handle calls stop at. Each case runs in a folder
+of its own beside the programs, the list, krt.cfg, a pilot's slot and
+unrelated files, and every file there is read back afterwards, with its
+attributes, and held to the model of the run: a refused name ends it with
+code 4 before anything is touched; a taken one is a slot, in the 8.3 file
+its row names or a new file of its own, holding the kept game; and each
+image stays one that fsck.fat finds sound.
 
-Slot names that DOS reads as a file they do not spell, or as a
-directory: blanks inside the list's or a program's name (DOS drops them),
-dots and blanks behind it, a path that climbs back into the same
-directory, names a kernel packs otherwise or reads through its table of
-capitals; the root, a drive letter alone, dots alone, forward slashes, a
-directory's own name. Each on a FAT image, where DOS's own file system
-answers, and on a host folder.
+Names DOS reads as a file they do not spell, or as a directory: blanks
+inside the list's or a program's name (DOS drops them), dots and blanks
+behind it, a path that climbs back into the same directory, names a kernel
+packs otherwise or reads through its table of capitals; the root, a drive
+letter alone, dots alone, forward slashes, a directory's own name. Each on
+a FAT image and on a host folder. Each is refused with code 4 and its name
+as typed before the game runs, and the disk holds afterwards exactly what
+it held (no file changed, none made, in the directory or the root); or,
+where a DOS reads a name as a file of its own, it is a slot that holds the
+kept game, and the list, the programs and the other pilot's slot are never
+written.
 
-What must hold: each is refused with code 4 and its name as typed, before
-the game runs, and the disk holds afterwards exactly what it held (no file
-changed, none made, in the directory or the root); or, where a DOS reads a
-name as a file of its own, it is a slot that holds the kept game, and the
-list, the programs and the other pilot's slot are never written.
-
-Slot names with letters above 127, as players from France or Germany
-type them on code page 437 or 850, and names that a DOS may read as the
-list or a program in another way than the name check packs them. Each
-case in a folder of its own on a FAT image (DOS's own file system
-answers), KRTRUN run from C:\\ with the folder current.
-
-What must hold: a name with accents that reaches no list and no program
-is taken: status 0, the slot made, holding the game's record; one that a
-code page may fold to a program's type is refused. A hostile name is refused
-or leaves the folder's list and programs as they were, and the disk sound
-(DEL, 127, is no character of a name); a name that begins with the byte E5h (sigma on code page
-437), which the directory keeps as 05h, is a slot like any other.
+Every kind of name in bulk: test_robust_names.
 """
 
 from __future__ import annotations
 
+import dataclasses
+import re
 import unittest
 
 import bench
@@ -53,7 +44,7 @@ from bench import backends, cfg_seen, fat
 from . import robust_model as model
 from .base import DosTestCase, Scenario
 from .fixtures import SLOT_AND_MORE, entry, ranked, record, with_score
-from .robust_batch import Batch, RobustCase, backend, model_files, run_all, tally
+from .robust_batch import Batch, Case, RobustCase, backend, run_all, tally
 from .shell_runs import KEEP_PROMPT, FailureCase, ShellCase
 
 # Shared by the sessions on FAT images: a list of one, and a game program
@@ -268,85 +259,186 @@ class SecondDriveLetter(DosTestCase):
                     "\r\n\r\nKRTRUN: " + model.MESSAGES[4].format(name).replace("\n", "\r\n")))
 
 
-# ---- Names on a FAT image: wildcards, the system's own files, long names
+# ---- Names on a FAT image: wildcards, the system's own files, long names,
+# letters above 127, DEL and characters DOS stops at
 
 FAT_PROGRAMS = ("KRTRUN.EXE", "KRTTOP.EXE", "KRT.EXE")
-# Files a wildcard could reach: a 39-byte text (a short slot to the shell,
+# Each case's folder beside the programs: the list, krt.cfg, a pilot's slot,
+# and files a name could reach: a 39-byte text (a short slot to the shell,
 # which deletes it), a one-letter name, programs and a driver.
-WILDCARD_REACH = {"ANNA": SLOT, "ALPHA.TXT": b"a" * 39, "X": b"x" * 10, "GAME.COM": b"\xC3" * 20,
-          "SETUP.BAT": b"@ECHO OFF\r\n", "DRIVER.SYS": b"d" * 30}
+FAT_FOLDER = {"KRT.SCO": LIST, "KRT.CFG": OLD, "ANNA": SLOT, "ALPHA.TXT": b"a" * 39, "X": b"x" * 10,
+              "GAME.COM": b"\xC3" * 20, "SETUP.BAT": b"@ECHO OFF\r\n", "DRIVER.SYS": b"d" * 30}
 KEPT_GAME = {"score": "500", "name": "Kept"}
+# The files by the names the image holds, letters above 127 as DOS left
+# them: no folding on this side.
+FAT_KEYS = model.FileKeys(fold=False)
 
-# Names DOS would read as wildcards, names that resolve to the score file or
-# to a program or driver, some of them new, and names that reach a file
-# through a path no real DOS takes. {folder} is the case folder, {drive} its
-# drive.
-FAT_REFUSED = [
-    "*.*", "*", "A*", "????", "AL*", "?", "A?NA", "KRT.*", "*.EXE", "?RT.SCO",
-    "KRTRUN.EXE", "krtrun.exe", "KRTTOP.EXE", "Krttop.Exe", "KRT.EXE", "krt.exe", "KRT.SCO", "krt.sco",
-    ".\\krt.exe", "KRT.EXE.", "KRT.EXEC", "KRT.SCOX", "{drive}\\{folder}\\KRT.SCO", "\\{folder}\\KRT.SCO",
-    "..\\{folder}\\krt.sco", "{drive}krt.sco",
-    "GAME.COM", "SETUP.BAT", "DRIVER.SYS", "NEW.COM", "NEW.BAT", "NEW.SYS", "NEW.EXE", "KRTRUNXYZ.EXE",
+# What a name must come to; any other outcome is the 8.3 file it is a slot
+# in, tried with that slot new and existing.
+REFUSED = "refused"  # status 4 before anything is touched, the game not run
+OWN = "a slot of its own"  # a new file, its letters as the DOS's table of capitals makes them
+EITHER = "refused, or a slot of its own"  # never the list, a program or another file
+
+# Measured with DIRDO: DOSBox 0.74's FAT driver makes no file whose name
+# holds a byte above 127, whoever asks.
+NO_HIGH_NAMES = {"dosbox"}
+# Measured with ECHO x > B:\A.TXT: DOSBox 0.74's FAT driver, creating a file
+# over one that exists (as the game rewrites krt.cfg), leaves the old
+# clusters allocated to no file. That is all fsck.fat may find there.
+LOSES_CLUSTERS = {"dosbox"}
+LOST_CLUSTERS = re.compile(r"Reclaimed \d+ unused clusters? \(\d+ bytes\)\.")
+
+
+def fsck_findings(said: str) -> list[str]:
+    """What fsck.fat -n found, a line each: its output without the version,
+    the closing summary and the note that nothing was changed."""
+    return [line for line in said.splitlines()[1:] if line and line != "Leaving filesystem unchanged."
+            and not re.fullmatch(r".*: \d+ files, \d+/\d+ clusters", line)]
+
+
+# Names as typed: text in code page 850 (437 has the same letters at the
+# same places, but for the few that 850 added), or the bytes themselves.
+# {folder} is the case's folder, {drive} its drive.
+FAT_NAMES = [
+    # Wildcards, which DOS's open on FAT takes: they match other files.
+    ("*.*", REFUSED), ("*", REFUSED), ("A*", REFUSED), ("????", REFUSED), ("AL*", REFUSED), ("?", REFUSED),
+    ("A?NA", REFUSED), ("KRT.*", REFUSED), ("*.EXE", REFUSED), ("?RT.SCO", REFUSED),
+    # The programs and the list in any case, as DOS reads the name, by full,
+    # rooted and relative path.
+    ("KRTRUN.EXE", REFUSED), ("krtrun.exe", REFUSED), ("KRTTOP.EXE", REFUSED), ("Krttop.Exe", REFUSED),
+    ("KRT.EXE", REFUSED), ("krt.exe", REFUSED), ("KRT.SCO", REFUSED), ("krt.sco", REFUSED),
+    (".\\krt.exe", REFUSED), ("KRT.EXE.", REFUSED), ("KRT.EXEC", REFUSED), ("KRT.SCOX", REFUSED),
+    ("{drive}\\{folder}\\KRT.SCO", REFUSED), ("\\{folder}\\KRT.SCO", REFUSED), ("..\\{folder}\\krt.sco", REFUSED),
+    ("{drive}krt.sco", REFUSED),
+    # A program's or a driver's type, the file there or new.
+    ("GAME.COM", REFUSED), ("SETUP.BAT", REFUSED), ("DRIVER.SYS", REFUSED), ("NEW.COM", REFUSED),
+    ("NEW.BAT", REFUSED), ("NEW.SYS", REFUSED), ("NEW.EXE", REFUSED), ("KRTRUNXYZ.EXE", REFUSED),
     # A file named as if it were a directory: a real DOS finds no such path,
     # but the FAT drivers of both DOSBoxes open the file itself.
-    "KRT.EXE\\X", "KRTRUN.EXE\\X", "KRTTOP.EXE\\A.B", "KRT.SCO\\ANNA", "GAME.COM\\X", "ALPHA.TXT\\X", "X\\Y",
-    "ANNA\\X",
-]
-
-# Names taken, and the file each gives on the image: DOS cuts a name to 8.3.
-FAT_TAKEN = [
-    ("ANNA", "ANNA"),
-    ("anna", "ANNA"),
-    ("KRT", "KRT"),
-    ("EXE", "EXE"),
-    ("KRT.SC", "KRT.SC"),
-    ("GAME.CO", "GAME.CO"),
-    ("SCO.KRT", "SCO.KRT"),
-    ("ABCDEFGHIJ.KLMN", "ABCDEFGH.KLM"),
+    ("KRT.EXE\\X", REFUSED), ("KRTRUN.EXE\\X", REFUSED), ("KRTTOP.EXE\\A.B", REFUSED), ("KRT.SCO\\ANNA", REFUSED),
+    ("GAME.COM\\X", REFUSED), ("ALPHA.TXT\\X", REFUSED), ("X\\Y", REFUSED), ("ANNA\\X", REFUSED),
+    # Slots: DOS puts a name in capitals and cuts it to 8.3.
+    ("ANNA", "ANNA"), ("anna", "ANNA"), ("KRT", "KRT"), ("EXE", "EXE"), ("KRT.SC", "KRT.SC"),
+    ("GAME.CO", "GAME.CO"), ("SCO.KRT", "SCO.KRT"), ("ABCDEFGHIJ.KLMN", "ABCDEFGH.KLM"),
     ("ANNA.TOOLONG", "ANNA.TOO"),
+    # Names French and German players type. None reaches a program or the
+    # list: a letter DOS folds stays above 127 (e with an acute accent, 82h,
+    # to 90h), or the type is no program's.
+    ("François", OWN), ("Jérôme", OWN), ("Hélène", OWN), ("Zoë", OWN), ("Noël", OWN), ("Chloé", OWN),
+    ("Léa", OWN), ("René", OWN), ("André", OWN), ("Cécile", OWN), ("Müller", OWN), ("Jürgen", OWN),
+    ("Jörg", OWN), ("Käthe", OWN), ("Günter", OWN), ("Bärbel", OWN), ("Strauß", OWN), ("Rüdiger", OWN),
+    ("Björn", OWN), ("Sørensen", OWN), ("Ångström", OWN), ("Åsa", OWN), ("Ñandú", OWN), ("Ça va", OWN),
+    ("Æther", OWN),
+    # With a dot, as some type a surname behind an initial, or a nickname.
+    ("J.Müller", OWN), ("M.Côté", OWN), ("St.Éxupéry", OWN), ("L.Coeur", "L.COE"),
+    # The byte E5h first (sigma on code page 437), which the directory keeps
+    # as 05h: a slot like any other.
+    (b"\xe5NNA", OWN), (b"\xe5", OWN),
+    # A program's type, or one on code page 437, which folds a with a
+    # circumflex (83h) to A. And types whose letters above 127 stand where a
+    # program's letters do: code pages fold them their own way, and a DOS's
+    # table may make any of them a plain letter, so these are refused too,
+    # though 437 and 850 leave them as they are.
+    ("Zoé.Bat", REFUSED), ("Noé.Com", REFUSED), ("Lé.Exe", REFUSED), ("Sé.Sys", REFUSED), ("A.Bâton", REFUSED),
+    ("Jean.Bât", REFUSED), ("R.Bétancourt", REFUSED), ("É.Sýs", REFUSED), ("Kro.Sçô", REFUSED),
+    ("Ève.Çom", REFUSED), ("Inès.Éxé", REFUSED),
+    # Characters DOS's handle calls stop at or refuse, and DEL (127), which
+    # may let a name reach the list or a program another way.
+    ('GAME.COM"', EITHER), ('"GAME.COM"', EITHER), ("GAME.COM+", EITHER), ("GAME.COM;", EITHER),
+    ("GAME.COM,", EITHER), ("GAME.COM=", EITHER), ("GAME.COM|", EITHER), ("GAME.COM[", EITHER),
+    ("GAME.COM>", EITHER), ("KRT.SCO<", EITHER), ("GAME.CO\x7f", EITHER), ("GAME.C\x7fM", EITHER),
+    ("KRT.SC\x7f", EITHER), ("SETUP.BA\x7f", EITHER), (b"GAME.COM\xff", EITHER), (b"KRT.SCO\xa0", EITHER),
 ]
 
 
-def fat_start_files() -> dict[str, bytes]:
-    return {"KRT.SCO": LIST, "KRT.CFG": OLD, **WILDCARD_REACH}
+@dataclasses.dataclass
+class FatCase:
+    """One run of the table: the name as typed in its folder, and what it
+    must come to."""
+
+    what: str
+    typed: bytes
+    outcome: str
+    folder: str
+    files: dict[str, bytes]  # the folder's before the run, but the programs
+    run: Case | None = None
+
+    def makes_high_name(self) -> bool:
+        """Whether the run must make a file with a byte above 127 in its name."""
+        return self.outcome == OWN and max(self.typed) > 127
+
+
+def fat_cases() -> list[FatCase]:
+    """The table's cases, each in a folder of its own, F0, F1, ...: a row
+    with an 8.3 file twice, its slot new and then existing."""
+    cases: list[FatCase] = []
+    for name, outcome in FAT_NAMES:
+        slots = (False, True) if outcome not in (REFUSED, OWN, EITHER) else (None,)
+        for existing in slots:
+            folder = f"F{len(cases)}"
+            shown = name.format(folder=folder, drive="A:") if isinstance(name, str) else name
+            files = dict(FAT_FOLDER)
+            if existing is not None:
+                files.pop(outcome, None)
+                if existing:
+                    files[outcome] = SLOT
+            typed = shown if isinstance(shown, bytes) else shown.encode("cp850")
+            cases.append(FatCase(repr(shown) + (", existing" if existing else ""), typed, outcome, folder, files))
+    return cases
 
 
 class FatNames(RobustCase):
-    def test_wildcards_and_system_files_are_refused_and_long_names_cut(self):
-        # Each case needs its own copy of the programs: 2.88 MB takes them
-        # all, two 1.44 MB floppies share them where the DOS takes no larger.
-        kilobytes = backends.only().largest_floppy
-        batches = [Batch(disk=fat.Disk(kilobytes=kilobytes)) for _ in range(-(-2880 // kilobytes))]
+    def test_each_name_comes_to_its_outcome(self):
+        """Every case of the table, in batches of runs on FAT images."""
+        dos = backends.only()
+        cases = fat_cases()
+        if dos.name in NO_HIGH_NAMES:
+            for c in filter(FatCase.makes_high_name, cases):
+                self.left_out(c.what, f"{dos.title} makes no file with a byte above 127 in its name")
+            cases = [c for c in cases if not c.makes_high_name()]
+        # Every case has its copies of the programs, under 48 KB of an image
+        # with the rest; three images at least, run side by side.
+        count = max(3, -(-len(cases) * 48 // dos.largest_floppy))
+        batches = [Batch(disk=fat.Disk(kilobytes=dos.largest_floppy)) for _ in range(count)]
         command = "KRTRUN " + model.command_words(KEPT_GAME)
-        plan = []
-        for typed in FAT_REFUSED:
-            b = batches[len(plan) % len(batches)]
-            folder = f"F{len(b.cases)}"
-            name = typed.format(folder=folder, drive="A:")
-            case = b.add(repr(name), command, fat_start_files(), stdin=f"{name}\r\ny".encode("latin-1"),
-                         programs=FAT_PROGRAMS, folder=folder)
-            plan.append((name, None, fat_start_files(), case))
-        for typed, target in FAT_TAKEN:
-            for existing in (False, True):
-                b = batches[len(plan) % len(batches)]
-                files = fat_start_files()
-                files.pop(target, None)
-                if existing:
-                    files[target] = SLOT
-                case = b.add(f"{typed!r}" + (", existing" if existing else ""), command, files,
-                             stdin=f"{typed}\r\ny".encode("latin-1"), programs=FAT_PROGRAMS)
-                plan.append((typed, target, files, case))
-        seconds = run_all(batches)
+        for k, c in enumerate(cases):
+            c.run = batches[k % count].add(c.what, command, c.files, stdin=c.typed + b"\r\ny",
+                                           programs=FAT_PROGRAMS, folder=c.folder)
+        seconds = run_all(batches, workers=min(count, 4))
         programs = {name: Batch.program(name) for name in FAT_PROGRAMS}
-        for typed, target, files, case in plan:
-            with self.subTest(case.what):
-                start = model_files({**files, **programs})
-                key = target or "refused"
-                exp = model.shell(start, f"{typed}\r\ny".encode("latin-1"), model.standin_game(KEPT_GAME),
-                                  slot_key=lambda _, key=key: key, refuse={"refused"})
-                self.assertShell(case, exp)
-                self.assertEqual(case.readonly, set(), case.what)
-        print(f"\nFAT names: {len(plan)} runs in {seconds:.1f} s; status {tally(p[-1] for p in plan)}")
+        for c in cases:
+            with self.subTest(c.what):
+                self.assertFatCase(c, programs)
+        for k, b in enumerate(batches):
+            with self.subTest(f"image {k}"):
+                # A name DOS took is one fsck.fat takes too.
+                sound, said = fat.check(b.result_files[b.scenario.drives["A"]])
+                if dos.name in LOSES_CLUSTERS:
+                    sound = all(LOST_CLUSTERS.fullmatch(line) for line in fsck_findings(said))
+                self.assertTrue(sound, said)
+        print(f"\nFAT names: {len(cases)} runs on {count} images in {seconds:.1f} s; "
+              f"status {tally(c.run for c in cases)}")
+
+    def assertFatCase(self, c: FatCase, programs: dict[str, bytes]) -> None:
+        """The run against the model, the slot the one its row names; for a
+        slot of its own, the one file the run made. Every file of the folder
+        is compared, with its attributes."""
+        run = c.run
+        if c.outcome != EITHER:
+            # The row and the rule for names, each written apart, must agree.
+            is_file = lambda part: part.upper() in c.files or part.upper() in programs
+            self.assertEqual(model.slot_refused(c.typed, is_file), c.outcome == REFUSED, f"{c.what}: the rule")
+        slot = c.outcome
+        if c.outcome == OWN or (c.outcome == EITHER and run.status == 0):
+            made = sorted(set(run.files) - set(c.files) - set(programs))
+            self.assertEqual(len(made), 1, f"{c.what}: the slot should be the one file made: {made}")
+            slot = made[0]
+        refused = slot in (REFUSED, EITHER)
+        exp = model.shell(FAT_KEYS.to_model({**c.files, **programs}), c.typed + b"\r\ny",
+                          model.standin_game(KEPT_GAME), slot_key=lambda _typed: slot,
+                          refused=lambda _typed: refused)
+        self.assertShell(run, exp, keys=FAT_KEYS)
+        self.assertEqual(run.readonly, set(), c.what)
 
 
 # ---- Names DOS reads as another file, the list, a program or a directory
@@ -559,111 +651,6 @@ class DirectoriesByOtherNames(NamesDosReadsOtherwise):
         "SUB", "B:SUB", "SUB\\.", "SUB\\ ", "SUB\\ .", "SUB\\..\\SUB", "\\N{i}",
         "SUB\\\\", "B:\\\\", "\\" * 64, " ",
     ]
-
-
-# ---- Letters above 127, DEL and characters DOS stops at
-
-# Measured with DIRDO: DOSBox 0.74's FAT driver makes no file whose name
-# holds a byte above 127, whoever asks.
-NO_HIGH_NAMES = {"dosbox"}
-
-LETTERS_OLD = record("Old", score=7)
-LETTERS_FOLDER = {"KRT.CFG": LETTERS_OLD, "KRT.SCO": ACE_LIST, "GAME.COM": GAME_EXE, "SETUP.BAT": b"@ECHO OFF\r\n"}
-
-# Names a player types: bytes of code page 850 (437 has the same letters
-# at the same places, but for the few that 850 added). None reaches a
-# program or the list: a letter DOS folds stays above 127 (e to E with an
-# acute accent, 82h to 90h), or the type is no program's.
-ACCENTED = [n.encode("cp850") for n in [
-    "François", "Jérôme", "Hélène", "Zoë", "Noël", "Chloé", "Léa", "René", "André", "Cécile",
-    "Müller", "Jürgen", "Jörg", "Käthe", "Günter", "Bärbel", "Strauß", "Rüdiger", "Björn", "Sørensen",
-    "Ångström", "Åsa", "Ñandú", "Ça va", "Æther",
-    # With a dot, as some type a surname behind an initial, or a nickname.
-    "J.Müller", "M.Côté", "St.Éxupéry", "L.Coeur",
-]] + [b"\xe5NNA", b"\xe5"]
-# A program's type, or one on code page 437, which folds a with a
-# circumflex (83h) to A: refused, status 4. And a type whose letters above
-# 127 stand where a program's letters do: code pages fold them their own
-# way, and a DOS's table may make any of them a plain letter, so these are
-# refused too, though 437 and 850 leave them as they are.
-ACCENTED_REFUSED = [n.encode("cp850") for n in ["Zoé.Bat", "Noé.Com", "Lé.Exe", "Sé.Sys", "A.Bâton", "Jean.Bât",
-                                       "R.Bétancourt", "É.Sýs", "Kro.Sçô", "Ève.Çom", "Inès.Éxé"]]
-
-# Names that may reach the folder's list or a program another way: with
-# characters DOS's handle calls stop at or refuse, and DEL (127).
-HOSTILE = [
-    b'GAME.COM"', b'"GAME.COM"', b"GAME.COM+", b"GAME.COM;", b"GAME.COM,", b"GAME.COM=", b"GAME.COM|",
-    b"GAME.COM[", b"GAME.COM>", b"KRT.SCO<", b"GAME.CO\x7f", b"GAME.C\x7fM", b"KRT.SC\x7f", b"SETUP.BA\x7f",
-    b"GAME.COM\xff", b"KRT.SCO\xa0",
-]
-
-
-class LettersAboveOneTwentySeven(DosTestCase):
-    # Names a session: DOSBox-X's engine crashes in long sessions.
-    GROUP = 6
-
-    @staticmethod
-    def build(group) -> Scenario:
-        _label, names = group
-        s = Scenario(timeout=90)
-        s.line("SET PATH=C:\\;Z:\\")
-        disk = fat.Disk()
-        for i, name in enumerate(names):
-            for file, data in LETTERS_FOLDER.items():
-                disk.file(f"N{i}\\{file}", data)
-            s.file(f"IN{i}.TXT", name + b"\r\ny")
-            s.line("B:")
-            s.line(f"CD \\N{i}")
-            s.run(f"C:\\KRTRUN score=500 name=Pilot log=C:\\L{i}.LOG < C:\\IN{i}.TXT > C:\\O{i}.TXT", f"{i}")
-        s.line("C:")
-        return s.disk("B", disk)
-
-    @staticmethod
-    def groups(names):
-        return [(f"{k}-{k + len(names[k:k + 6]) - 1}", names[k:k + 6]) for k in range(0, len(names), 6)]
-
-    @staticmethod
-    def folder(r, i: int) -> dict[str, bytes]:
-        return {k.split("/", 1)[1]: v for k, v in r.disk("B").files.items() if k.startswith(f"N{i}/")}
-
-    def test_accented_names_are_taken(self):
-        def check(r, group):
-            _label, names = group
-            if r.backend in NO_HIGH_NAMES:
-                self.skipTest("this DOS makes no file with a byte above 127 in its name")
-            refused = [names[i].decode("cp850") for i in range(len(names)) if r.status.get(str(i)) != 0]
-            self.assertEqual(refused, [], "refused though they reach no list and no program")
-            for i in range(len(names)):
-                files = self.folder(r, i)
-                made = {k: v for k, v in files.items() if k not in LETTERS_FOLDER}
-                self.assertEqual(list(made.values()), [files["KRT.CFG"]], f"{names[i]!r}: the slot")
-
-        self.on_each_case(self.groups(ACCENTED), self.build, check, workers=4)
-
-    def test_program_types_are_refused(self):
-        def check(r, group):
-            _label, names = group
-            for i, name in enumerate(names):
-                with self.subTest(name=name.decode("cp850")):
-                    self.assertEqual(r.status.get(str(i)), 4)
-                    self.assertEqual(self.folder(r, i), LETTERS_FOLDER)
-
-        self.on_each_case(self.groups(ACCENTED_REFUSED), self.build, check)
-
-    def test_hostile_names_reach_nothing(self):
-        def check(r, group):
-            _label, names = group
-            for i, name in enumerate(names):
-                files = self.folder(r, i)
-                with self.subTest(name=name):
-                    self.assertIn(r.status.get(str(i)), (0, 4))
-                    self.assertEqual({k: files.get(k) for k in ("KRT.SCO", "GAME.COM", "SETUP.BAT")},
-                                     {k: LETTERS_FOLDER[k] for k in ("KRT.SCO", "GAME.COM", "SETUP.BAT")})
-            # A name DOS took is one fsck.fat takes too.
-            sound, said = fat.check(r.files["DISK_B.IMG"])
-            self.assertTrue(sound, said)
-
-        self.on_each_case(self.groups(HOSTILE), self.build, check, workers=3)
 
 
 if __name__ == "__main__":
