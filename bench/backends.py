@@ -126,6 +126,13 @@ class Backend:
     # screen shows them (None where no question is shown).
     critical_question: str | None = None
     critical_fail: str | None = None
+    # Whether its FAT driver makes a file whose name holds a byte above 127
+    # (measured with DIRDO, whoever asks).
+    high_names: bool = True
+    # Whether its FAT driver, creating a file anew over one that exists,
+    # leaves the old clusters allocated to no file: all that fsck.fat may
+    # find on an image it wrote (measured with ECHO x > B:\A.TXT).
+    loses_clusters_on_create: bool = False
     # The largest floppy its drives take, in KiB (the machine in QEMU has
     # drives of that size).
     largest_floppy: int = 2880
@@ -201,9 +208,8 @@ TABLE = {b.name: b for b in [
         mount="Z:\\MOUNT", imgmount="Z:\\IMGMOUNT", finish="EXIT", calls_per_session=None,
         host_names={},
         # Its FAT driver reports a write into a file that has no cluster yet
-        # as whole while it writes nothing, and loses a file's clusters when
-        # a program creates it anew over the old one.
-        fat_full_disk=False, dos_2_command="VER SET 2 11",
+        # as whole while it writes nothing.
+        fat_full_disk=False, high_names=False, loses_clusters_on_create=True, dos_2_command="VER SET 2 11",
         lacks={SCREEN_ACTIONS: NO_MONITOR, BREAK_CHECKS: NO_BREAK_CHECKS,
                WRITE_PROTECT: "its IMGMOUNT mounts no image write-protected"}),
         # Its AUX is a dummy serial port: a write of any length fails after

@@ -279,13 +279,7 @@ REFUSED = "refused"  # status 4 before anything is touched, the game not run
 OWN = "a slot of its own"  # a new file, its letters as the DOS's table of capitals makes them
 EITHER = "refused, or a slot of its own"  # never the list, a program or another file
 
-# Measured with DIRDO: DOSBox 0.74's FAT driver makes no file whose name
-# holds a byte above 127, whoever asks.
-NO_HIGH_NAMES = {"dosbox"}
-# Measured with ECHO x > B:\A.TXT: DOSBox 0.74's FAT driver, creating a file
-# over one that exists (as the game rewrites krt.cfg), leaves the old
-# clusters allocated to no file. That is all fsck.fat may find there.
-LOSES_CLUSTERS = {"dosbox"}
+# fsck.fat's line for clusters a DOS lost (Backend.loses_clusters_on_create).
 LOST_CLUSTERS = re.compile(r"Reclaimed \d+ unused clusters? \(\d+ bytes\)\.")
 
 
@@ -392,7 +386,7 @@ class FatNames(RobustCase):
         """Every case of the table, in batches of runs on FAT images."""
         dos = backends.only()
         cases = fat_cases()
-        if dos.name in NO_HIGH_NAMES:
+        if not dos.high_names:
             for c in filter(FatCase.makes_high_name, cases):
                 self.left_out(c.what, f"{dos.title} makes no file with a byte above 127 in its name")
             cases = [c for c in cases if not c.makes_high_name()]
@@ -413,7 +407,7 @@ class FatNames(RobustCase):
             with self.subTest(f"image {k}"):
                 # A name DOS took is one fsck.fat takes too.
                 sound, said = fat.check(b.result_files[b.scenario.drives["A"]])
-                if dos.name in LOSES_CLUSTERS:
+                if dos.loses_clusters_on_create:
                     sound = all(LOST_CLUSTERS.fullmatch(line) for line in fsck_findings(said))
                 self.assertTrue(sound, said)
         print(f"\nFAT names: {len(cases)} runs on {count} images in {seconds:.1f} s; "
