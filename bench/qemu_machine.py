@@ -11,12 +11,14 @@ its own end (POWEROFF, through QEMU's isa-debug-exit port). Before the
 batch it writes a mark to QEMU's debug console: a machine that hangs or
 ends without it never reached the batch (on a busy host about one boot in
 a thousand stops in the kernel's start with a FAT error), no program of
-the scenario ran, and the machine is booted again. The scenario's
-floppies are QEMU's floppy drives; drive A: holds the boot floppy until the
-batch has started, and the scenario's own A: is swapped in then (see
-Backend.boot_swap). The screen actions of a scenario are carried out
-through QEMU's monitor. Files come back from the hard disk by the names DOS
-wrote (fat_tree.py), images as QEMU left them.
+the scenario ran, and the machine is booted again, at the latest
+BOOT_WAIT seconds after it started rather than at the scenario's own time
+bound. A failure after the mark is the scenario's and is never retried.
+The scenario's floppies are QEMU's floppy drives; drive A: holds the boot
+floppy until the batch has started, and the scenario's own A: is swapped
+in then (see Backend.boot_swap). The screen actions of a scenario are
+carried out through QEMU's monitor. Files come back from the hard disk by
+the names DOS wrote (fat_tree.py), images as QEMU left them.
 """
 
 from __future__ import annotations
@@ -59,10 +61,17 @@ HELPERS = ("POWEROFF.EXE", "DISKWAIT.EXE")
 MACHINE = ["-accel", "tcg", "-display", "none", "-m", "16", "-nic", "none", "-serial", "none",
            "-device", "isa-debug-exit,iobase=0xf4,iosize=1", "-boot", "a", "-debugcon", "file:debugcon.log"]
 # Run from the boot floppy before the batch: MOV AL,'B'; OUT E9h,AL (QEMU's
-# debug console); MOV AX,4C00h; INT 21h.
-BOOT_MARK = bytes([0xB0, ord("B"), 0xE6, 0xE9, 0xB8, 0x00, 0x4C, 0xCD, 0x21])
+# debug console); then its own memory block's name cleared (MOV AX,CS; DEC AX;
+# MOV ES,AX; MOV DI,8; XOR AX,AX; MOV CX,4; CLD; REP STOSW), as MS-DOS 4.00
+# leaves a freed block's name in place and the next program's environment
+# block would carry it; MOV AX,4C00h; INT 21h.
+BOOT_MARK = bytes([0xB0, ord("B"), 0xE6, 0xE9, 0x8C, 0xC8, 0x48, 0x8E, 0xC0, 0xBF, 0x08, 0x00, 0x31, 0xC0,
+                   0xB9, 0x04, 0x00, 0xFC, 0xF3, 0xAB, 0xB8, 0x00, 0x4C, 0xCD, 0x21])
 # Boots of one run, the first among them.
 BOOTS = 3
+# Seconds a boot may take to reach the mark before it counts as stopped:
+# both kernels reach it within a few seconds even on a loaded host.
+BOOT_WAIT = 30.0
 FLOPPY_DRIVES = ("A", "B")
 # QEMU's floppy drive types by the largest disk they read (Backend.largest_floppy):
 # a 2.88 MB drive reads every 3.5-inch disk.
@@ -198,7 +207,9 @@ def run(kernel: Kernel, scenario: Scenario, backend) -> dict[str, bytes]:
             return _run_once(kernel, scenario, backend)
         except NotBooted as failed:
             if boot == BOOTS:
-                raise failed.__cause__ from None
+                cause = failed.__cause__
+                raise type(cause)(f"{backend.title}: none of {BOOTS} boots reached the batch; the last: "
+                                  f"{cause}") from None
             print(f"{backend.title}: boot {boot} of {BOOTS} never reached the batch, booting again: "
                   f"{failed.__cause__}", file=sys.stderr, flush=True)
 
@@ -212,8 +223,7 @@ def _run_once(kernel: Kernel, scenario: Scenario, backend) -> dict[str, bytes]:
             screens = _session(_command(backend, hd, first, actions, scenario.protected), top, scenario, backend,
                                actions, images)
         except AssertionError as failed:
-            mark = top / "debugcon.log"
-            if not mark.is_file() or b"B" not in mark.read_bytes():
+            if not _booted(top):
                 raise NotBooted() from failed
             raise
         out = hard_disk.read(hd)
@@ -225,17 +235,35 @@ def _run_once(kernel: Kernel, scenario: Scenario, backend) -> dict[str, bytes]:
         return out
 
 
+def _booted(top: pathlib.Path) -> bool:
+    """Whether the machine run in top has written the boot floppy's mark."""
+    mark = top / "debugcon.log"
+    return mark.is_file() and b"B" in mark.read_bytes()
+
+
 def _session(command, top, scenario, backend, actions, images) -> dict[str, bytes]:
     """Runs the machine to its end, carrying out the actions; the screens
     they keep, as files named by their labels."""
     kept = {}
     machine = subprocess.Popen(command, cwd=top, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
-    deadline = time.monotonic() + scenario.timeout
+    started = time.monotonic()
+    deadline = started + scenario.timeout
     monitor = None
+    booted = False
 
     def connect() -> Monitor:
         return Monitor(top / "monitor.sock", top, lambda: machine.poll() is None)
+
+    def stopped() -> bool:
+        """Whether the boot has not reached the mark within BOOT_WAIT seconds."""
+        nonlocal booted
+        booted = booted or _booted(top)
+        return not booted and time.monotonic() > started + BOOT_WAIT
+
+    def not_booted(screen: bytes) -> Hang:
+        return Hang(f"{backend.title}: the boot did not reach the batch within {BOOT_WAIT} s; the screen:\n"
+                    f"{_screen_text(screen)}")
 
     try:
         if actions:
@@ -267,6 +295,8 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
                 fired = None
             action = next((a for a in pending if before.endswith(a.text.rstrip())), None) if fired is None else None
             if action is None:
+                if stopped():
+                    raise not_booted(screen)
                 if time.monotonic() > deadline:
                     raise Hang(f"{backend.title}: {[a.text for a in pending]} did not show within "
                                f"{scenario.timeout} s; the screen:\n{_screen_text(screen)}")
@@ -286,12 +316,19 @@ def _session(command, top, scenario, backend, actions, images) -> dict[str, byte
                 time.sleep(action.pause)
             if action.keys:
                 monitor.type(action.keys)
-        try:
-            machine.wait(max(0.0, deadline - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            monitor = monitor or connect()
-            raise Hang(f"{backend.title} did not finish within {scenario.timeout} s; the screen:\n"
-                       f"{_screen_text(monitor.screen())}") from None
+        # To the machine's end; until the mark shows, the boot is watched.
+        while machine.poll() is None:
+            if time.monotonic() > deadline:
+                monitor = monitor or connect()
+                raise Hang(f"{backend.title} did not finish within {scenario.timeout} s; the screen:\n"
+                           f"{_screen_text(monitor.screen())}")
+            if stopped():
+                monitor = monitor or connect()
+                raise not_booted(monitor.screen())
+            try:
+                machine.wait(POLL if not booted else max(0.0, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                pass
     finally:
         if monitor is not None:
             monitor.close()

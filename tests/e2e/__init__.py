@@ -36,12 +36,17 @@ test_ctrl_c                 Ctrl-C after the game, BREAK ON and OFF: typed ahead
                             change together, INT 23h back
 test_format                 the DOS formatter against the portable one: the table and generated cases
 test_demo                   the demo's scripted session
+test_qemu_boots             the bench's boots in QEMU: a boot stopped before the mark booted again soon, a hang
+                            after it never; the mark leaves the memory chain and environment as they were
 test_robust_limits          in bulk: command tails, environments, program paths
 test_robust_media           in bulk: read-only files and folders, CD-ROMs, standard input and output in odd places
 test_robust_names           in bulk: every kind of slot name, new, existing and kept, existing and dropped, and
                             the slot-name table's
 test_robust_records         in bulk: krt.cfg and slot files of every length
 test_robust_scores          in bulk: score files of every length for both programs
+
+CTest's way in: run_module (a module that ran no DOS session is not run, never a pass), its
+verdicts checked by run_module_check (CTest e2e_run_module) on run_module_fixture's modules.
 
 Helpers: base (DosTestCase), fixtures (records, entries, Anna's slot, the second
 disk and the put-back question, a typed run),

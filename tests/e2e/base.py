@@ -32,6 +32,9 @@ class DosTestCase(unittest.TestCase):
         (a case's first field unless told). needs as for on_each_backend,
         or a function of the case that gives them: a case a backend lacks
         them for is left out there, with the reason."""
+        # Read more than once: a generator would give its cases to the
+        # first reading alone.
+        cases = list(cases)
         for backend in bench.backend_names():
             needed = needs if callable(needs) else lambda case: needs
             skipped = [case for case in cases if backends.get(backend).missing(*needed(case))]

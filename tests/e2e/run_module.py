@@ -1,42 +1,90 @@
 """Runs one end-to-end test module as CTest does: python3 -m
 tests.e2e.run_module test_start. Where a backend that KRT_BACKENDS names
-cannot run on this machine, or where every case of the module was skipped
-there, it says so and why, and ends with NOT_RUN, which CTest reports as a
-test that did not run: never as a pass. A module where only some cases
-skipped passes, and lists them."""
+cannot run on this machine, where it names none, or where no case of the
+module ran a DOS session there (every case skipped, or passed without a
+session), it says so and why, and ends with NOT_RUN, which CTest reports
+as a test that did not run: never as a pass. A module where only some
+cases did not run passes, and lists them."""
 
 from __future__ import annotations
 
 import sys
+import threading
 import unittest
 
 from bench import backends
 
 NOT_RUN = 77
 
+_sessions = 0
+_lock = threading.Lock()
+
+
+def _counted(run):
+    """Backend.run, counting the DOS sessions started: every scenario of a
+    test goes through it."""
+
+    def counting(self, scenario):
+        global _sessions
+        with _lock:
+            _sessions += 1
+        return run(self, scenario)
+
+    return counting
+
 
 class _Result(unittest.TextTestResult):
     """Counts the cases that ran to an outcome: a test, or a subtest, that
-    passed. A test whose subtests all skipped counts as not run."""
+    passed. A test whose subtests all skipped counts as not run, and so does
+    one that passed without a DOS session (an empty table of cases), unless
+    its class ran sessions for its tests before the first (setUpClass)."""
 
     ran = 0
 
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.idle: list[str] = []
+        self._started = self._stopped = 0
+        self._subtests = 0
+        self._class = None
+        self._class_ran = False
+
+    def startTest(self, test):
+        super().startTest(test)
+        if type(test) is not self._class:
+            self._class, self._class_ran = type(test), _sessions > self._stopped
+        self._started, self._subtests = _sessions, 0
+
+    def stopTest(self, test):
+        super().stopTest(test)
+        self._stopped = _sessions
+
     def addSuccess(self, test):
         super().addSuccess(test)
-        self.ran += 1
+        if _sessions == self._started and not self._class_ran:
+            self.idle.append(test.id())
+            self.ran -= self._subtests
+        else:
+            self.ran += 1
 
     def addSubTest(self, test, subtest, err):
         super().addSubTest(test, subtest, err)
         if err is None:
             self.ran += 1
+            self._subtests += 1
 
 
 def main(module: str) -> None:
-    for backend in backends.chosen():
+    chosen = backends.chosen()
+    if not chosen:
+        print(f"{module} did not run: KRT_BACKENDS names no backend", flush=True)
+        sys.exit(NOT_RUN)
+    for backend in chosen:
         why = backend.module().missing()
         if why:
             print(f"{backend.title} did not run: {why}", flush=True)
             sys.exit(NOT_RUN)
+    backends.Backend.run = _counted(backends.Backend.run)
     runner = unittest.TextTestRunner(verbosity=2, resultclass=_Result)
     result = unittest.main(module=f"{__package__}.{module}", argv=[sys.argv[0]], testRunner=runner,
                            exit=False).result
@@ -44,8 +92,11 @@ def main(module: str) -> None:
         sys.exit(1)
     for case, why in result.skipped:
         print(f"skipped: {case.id()}: {why}", flush=True)
+    for case in result.idle:
+        print(f"not run: {case}: it passed without a DOS session", flush=True)
     if result.ran == 0:
-        print(f"{module} did not run: every case was skipped here ({len(result.skipped)})", flush=True)
+        print(f"{module} did not run: no case ran a DOS session here ({len(result.skipped)} skipped, "
+              f"{len(result.idle)} without a session)", flush=True)
         sys.exit(NOT_RUN)
 
 

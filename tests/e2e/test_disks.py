@@ -67,8 +67,10 @@ class FullDisk(RobustCase):
     def test_a_full_floppy(self):
         # One image each, every cluster taken once the case's files are on it.
         plan = []
+        left_out = []
         for what, files, typed, words, everywhere in self.CASES:
             if not (everywhere or backends.only().fat_full_disk):
+                left_out.append(what)
                 continue
             b = Batch(disk=fat.Disk(free=0))
             command = "KRTRUN " + model.command_words(words)
@@ -92,6 +94,9 @@ class FullDisk(RobustCase):
         kept = CLUSTER if backends.only().full_disk_writes_what_fits else len(files["KRT.SCO"])
         self.assertEqual(len(case.files["KRT.SCO"]), kept)
         print(f"\nfull floppy: {len(plan)} runs in {seconds:.1f} s; status {tally(p[-1] for p in plan)}")
+        if left_out:
+            self.left_out(f"{len(left_out)} cases: {'; '.join(left_out)}",
+                          f"{backends.only().title} does not report a write to a full FAT disk as DOS does")
 
 
 class ReadOnly(RobustCase):

@@ -126,6 +126,10 @@ class GameEndings(DosTestCase):
     def test_the_run_ends_as_usual_and_the_chain_is_whole(self):
         for name in bench.backend_names():
             cases = [c for c in self.CASES if name in c[2]]
+            for what, _words, on in self.CASES:
+                if name not in on:
+                    with self.subTest(backend=name, game=what):
+                        self.skipTest(f"this game ending is run on {', '.join(on)} alone")
             with concurrent.futures.ThreadPoolExecutor(4) as pool:
                 runs = [pool.submit(bench.run, self.build(words), name) for _what, words, _on in cases]
                 for (what, words, _on), run in zip(cases, runs):

@@ -41,8 +41,9 @@ class HostResult:
     out: bytes
     err: str
     calls: list[Call]
-    # The Ctrl-C steps (ends, held, keys_dropped), each with the number of
-    # file calls made before it.
+    # The Ctrl-C steps (ends, held, keys_dropped) and the game's run
+    # ("game"), in their order, each with the number of file calls made
+    # before it.
     steps: list[tuple[int, str]]
     screen: Screen | None
     files: dict[str, bytes]  # "prog/NAME" and "cwd/NAME"
@@ -96,6 +97,9 @@ class Bench:
         calls, steps = [], []
         if (io / "trace").exists():
             for line in (io / "trace").read_text("latin-1").splitlines():
+                if line == "game":
+                    steps.append((len(calls), "game"))
+                    continue
                 n, op, rest = line.split(" ", 2)
                 if op == "ctrl_c":
                     steps.append((int(n), rest))

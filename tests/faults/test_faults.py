@@ -184,29 +184,42 @@ class ShellFaults(FaultCase):
                 self.assertEqual(tried, writes[:1], what)
 
     def test_ctrl_c_held_before_the_game_is_stored(self):
-        """From the game's end a Ctrl-C ends the run; once the game is to be
-        kept (a yes, or no slot to ask for) it is held before the slot or
-        the list is written; at the end the waiting ones are dropped. A no
-        holds nothing and writes nothing."""
+        """From the game's end a Ctrl-C ends the run: the step comes before
+        any file call after the game. From the answer on that keeps the
+        game (the key read, or without a slot the list loaded) it is held,
+        before any further call: the echo, the slot, the list; a no holds
+        nothing and writes nothing. Those still waiting are dropped at the
+        very end: after the list is shown, nothing but the end's flush of
+        redirected output follows. Standard output to a file, and to a
+        device, where nothing is held back until the end."""
         for case in SHELL_CASES:
-            with self.subTest(case.label):
-                r = self.run_case(case)
-                answer = case.stdin.rstrip(b"\r\n")[-1:] if case.stdin != b"\r\n" else b"y"
-                kept = answer in (b"y", b"Y")
-                self.assertEqual([step for _n, step in r.steps],
-                                 ["ends", "held", "keys_dropped"] if kept else ["ends", "keys_dropped"])
-                # A step's number: the file calls made before it.
-                at = {step: n for n, step in r.steps}
-                self.assertLess(at["ends"], min(c.n for c in r.calls if key_of(c.target) == "sco"),
-                                "the game ended before its list was read")
-                stores = [c.n for c in r.calls if c.n > at["ends"] and c.op == "write" and c.target != "<stdout>"]
-                # Without a slot only a score above 0 is stored (in the list).
-                if kept and (case.stdin != b"\r\n" or int(case.words["score"]) > 0):
-                    self.assertTrue(stores, "nothing stored")
-                    self.assertLess(at["held"], min(stores), "held before the first store")
-                    self.assertGreaterEqual(at["keys_dropped"], max(stores), "dropped before the last store")
-                elif not kept:
-                    self.assertEqual(stores, [], "stored after a no")
+            for output, stdout in (("a file", None), ("a device", "/dev/null")):
+                with self.subTest(case.label, output=output):
+                    r = self.run_case(case, stdout=stdout)
+                    self.assertEqual(r.status, 0)
+                    slot = case.stdin != b"\r\n"
+                    answer = case.stdin.rstrip(b"\r\n")[-1:] if slot else b"y"
+                    kept = answer in (b"y", b"Y")
+                    self.assertEqual([step for _n, step in r.steps],
+                                     ["game", "ends", "held", "keys_dropped"] if kept else
+                                     ["game", "ends", "keys_dropped"])
+                    # A step's number: the file calls made before it.
+                    at = {step: n for n, step in r.steps}
+                    self.assertEqual(at["ends"], at["game"], "a file call between the game's end and the step")
+                    after = [c for c in r.calls if c.n > at["ends"]]
+                    if kept:
+                        # The key read at the question, or the list's read.
+                        answered = next(c.n for c in after if c.op == "read" and
+                                        key_of(c.target) == ("<stdin>" if slot else "sco"))
+                        self.assertEqual(at["held"], answered, "a file call between the answer and the hold")
+                    stores = [c.n for c in after if c.op == "write" and c.target != "<stdout>"]
+                    # Without a slot only a score above 0 is stored (in the list).
+                    if kept and (slot or int(case.words["score"]) > 0):
+                        self.assertTrue(stores, "nothing stored")
+                    elif not kept:
+                        self.assertEqual(stores, [], "stored after a no")
+                    last = [f"{c.op} {c.target}" for c in r.calls if c.n > at["keys_dropped"]]
+                    self.assertEqual(last, [] if stdout else ["write <stdout>"], "calls after the keys were dropped")
 
 
 class ViewerFaults(FaultCase):
