@@ -9,11 +9,11 @@ folder beside the checkout. Each run boots a copy of it whose AUTOEXEC.BAT
 runs C:\\T.BAT and then ends the machine, in case the batch stops before
 its own end (POWEROFF, through QEMU's isa-debug-exit port). Before the
 batch it writes a mark to QEMU's debug console: a machine that hangs or
-ends without it never reached the batch (on a busy host about one boot in
-a thousand stops in the kernel's start with a FAT error), no program of
-the scenario ran, and the machine is booted again, at the latest
-BOOT_WAIT seconds after it started rather than at the scenario's own time
-bound. A failure after the mark is the scenario's and is never retried.
+ends without it never reached the batch (a FreeDOS boot in CI once
+stopped in the kernel's start with a FAT error; none did in 2,600 boots
+here, under load), no program of the scenario ran, and the machine is
+booted again, at the latest BOOT_WAIT seconds after it started rather
+than at the scenario's own time bound. A failure after the mark is the scenario's and is never retried.
 The scenario's floppies are QEMU's floppy drives; drive A: holds the boot
 floppy until the batch has started, and the scenario's own A: is swapped
 in then (see Backend.boot_swap). The screen actions of a scenario are
