@@ -39,6 +39,7 @@ class Case:
     screen: Screen | None = None
     log: dict[str, str] | None = None
     readonly: set[str] = dataclasses.field(default_factory=set)  # on a disk image: the files marked read-only
+    attributes: dict[str, str] = dataclasses.field(default_factory=dict)  # on a disk image: each file's, as letters
 
     def text(self) -> str:
         assert self.out is not None, f"{self.what}: no output file"
@@ -133,6 +134,8 @@ class Batch:
                 prefix = case.folder.upper() + "/"
                 case.files = {k[len(prefix):]: v for k, v in self.contents.files.items() if k.startswith(prefix)}
                 case.readonly = {k[len(prefix):] for k in self.contents.readonly() if k.startswith(prefix)}
+                case.attributes = {k[len(prefix):]: v for k, v in self.contents.attributes.items()
+                                   if k.startswith(prefix)}
         return self.cases
 
 

@@ -280,7 +280,7 @@ OWN = "a slot of its own"  # a new file, its letters as the DOS's table of capit
 EITHER = "refused, or a slot of its own"  # never the list, a program or another file
 
 # fsck.fat's line for clusters a DOS lost (Backend.loses_clusters_on_create).
-LOST_CLUSTERS = re.compile(r"Reclaimed \d+ unused clusters? \(\d+ bytes\)\.")
+LOST_CLUSTERS = re.compile(r"Reclaimed (\d+) unused clusters? \(\d+ bytes\)\.")
 
 
 def fsck_findings(said: str) -> list[str]:
@@ -288,6 +288,34 @@ def fsck_findings(said: str) -> list[str]:
     the closing summary and the note that nothing was changed."""
     return [line for line in said.splitlines()[1:] if line and line != "Leaving filesystem unchanged."
             and not re.fullmatch(r".*: \d+ files, \d+/\d+ clusters", line)]
+
+
+def only_lost_clusters(said: str, most: int) -> bool:
+    """Whether fsck.fat -n, run to its closing summary, found nothing but
+    clusters lost by files created over existing ones, at most most of
+    them: any other finding, or more lost than such files held, is
+    corruption of the DOS's or the program's own."""
+    findings = fsck_findings(said)
+    lost = [LOST_CLUSTERS.fullmatch(line) for line in findings]
+    finished = re.search(r"^.*: \d+ files, \d+/\d+ clusters$", said, re.M) is not None
+    return finished and all(lost) and sum(int(m.group(1)) for m in lost) <= most
+
+
+def stored_as(typed: bytes, stored: bytes) -> bool:
+    """Whether stored (a name in a directory, in the image's bytes) is DOS's
+    entry for the last part of typed: in capitals, the name cut to 8 and
+    the type to 3, blanks kept or dropped. A letter above 127 may come out
+    as any such letter or as a plain capital, as the DOS's table of
+    capitals makes it (code page 437 has no capital e with an accent: E)."""
+    last = re.split(rb"[\\/:]", typed)[-1]
+    for blanks in (last, last.replace(b" ", b"")):
+        name, dot, kind = blanks.partition(b".")
+        want = name[:8] + (b"." + kind[:3] if dot and kind else b"")
+        if len(want) == len(stored) and all(
+                s == (w - 32 if 0x61 <= w <= 0x7A else w) or (w >= 0x80 and (s >= 0x80 or 0x41 <= s <= 0x5A))
+                for w, s in zip(want, stored)):
+            return True
+    return False
 
 
 # Names as typed: text in code page 850 (437 has the same letters at the
@@ -405,10 +433,16 @@ class FatNames(RobustCase):
                 self.assertFatCase(c, programs)
         for k, b in enumerate(batches):
             with self.subTest(f"image {k}"):
+                # Nothing made outside the cases' folders: no file in the
+                # root, no directory but theirs.
+                self.assertEqual(sorted(name for name in b.contents.files if "/" not in name), [], "the root")
+                self.assertEqual(b.contents.dirs, {c.folder for c in b.cases})
                 # A name DOS took is one fsck.fat takes too.
                 sound, said = fat.check(b.result_files[b.scenario.drives["A"]])
                 if dos.loses_clusters_on_create:
-                    sound = all(LOST_CLUSTERS.fullmatch(line) for line in fsck_findings(said))
+                    # A run that reached the game may create krt.cfg, its
+                    # slot and the list over old ones, a cluster each.
+                    sound = only_lost_clusters(said, 3 * sum(c.status == 0 for c in b.cases))
                 self.assertTrue(sound, said)
         print(f"\nFAT names: {len(cases)} runs on {count} images in {seconds:.1f} s; "
               f"status {tally(c.run for c in cases)}")
@@ -427,12 +461,16 @@ class FatNames(RobustCase):
             made = sorted(set(run.files) - set(c.files) - set(programs))
             self.assertEqual(len(made), 1, f"{c.what}: the slot should be the one file made: {made}")
             slot = made[0]
+            # And made under the name typed, not under another one.
+            self.assertTrue(stored_as(c.typed, slot.encode("cp437")), f"{c.what}: the slot made is {slot!r}")
         refused = slot in (REFUSED, EITHER)
         exp = model.shell(FAT_KEYS.to_model({**c.files, **programs}), c.typed + b"\r\ny",
                           model.standin_game(KEPT_GAME), slot_key=lambda _typed: slot,
                           refused=lambda _typed: refused)
         self.assertShell(run, exp, keys=FAT_KEYS)
-        self.assertEqual(run.readonly, set(), c.what)
+        # No file made or left hidden, system or read-only.
+        odd = {name: letters for name, letters in run.attributes.items() if set(letters) - {"A"}}
+        self.assertEqual(odd, {}, c.what)
 
 
 # ---- Names DOS reads as another file, the list, a program or a directory
