@@ -45,7 +45,7 @@ test_robust_names           in bulk: every kind of slot name, new, existing and 
 test_robust_records         in bulk: krt.cfg and slot files of every length
 test_robust_scores          in bulk: score files of every length for both programs
 
-CTest's way in: run_module (a module that ran no DOS session is not run, never a pass), its
+CTest's way in: run_module (a module that ran no DOS session, or checked none, is not run, never a pass), its
 verdicts checked by run_module_check (CTest e2e_run_module) on run_module_fixture's modules.
 
 Helpers: base (DosTestCase), fixtures (records, entries, Anna's slot, the second

@@ -1,6 +1,6 @@
 """run_module's verdicts (CTest e2e_run_module): a module ends as not run
-(77) when no case of it ran a DOS session, whatever the reason, and passes,
-listing them, when only some did not; a backend list that names none is
+(77) when no case of it ran a DOS session and checked what it saw, whatever
+the reason, and passes, listing them, when only some did not; a backend list that names none is
 not run either. Each of run_module_fixture's modules is run as CTest runs
 a module, on DOSBox 0.74."""
 
@@ -18,11 +18,14 @@ NOT_RUN = 77
 # (the fixture, KRT_BACKENDS, the exit status, a line the output must hold)
 CASES = [
     ("EmptyTable", "dosbox", NOT_RUN, "not run: tests.e2e.run_module_fixture.EmptyTable.test_no_cases"),
-    ("Idle", "dosbox", NOT_RUN, "no case ran a DOS session here (0 skipped, 1 without a session)"),
-    ("SkippedInCheck", "dosbox", NOT_RUN, "no case ran a DOS session here (2 skipped, 0 without a session)"),
+    ("Idle", "dosbox", NOT_RUN, "no case ran a DOS session here (0 skipped, 1 without a session, 0 without a check)"),
+    ("SkippedInCheck", "dosbox", NOT_RUN, "no case ran a DOS session here (2 skipped, 0 without a session, 0 without a check)"),
     ("OneRunOneIdle", "dosbox", 0, "not run: tests.e2e.run_module_fixture.OneRunOneIdle.test_idle"),
     ("TableAsGenerator", "dosbox", 0, "Ran 1 test"),
     ("RunInSetUpClass", "dosbox", 0, "Ran 1 test"),
+    ("Unchecked", "dosbox", NOT_RUN, "not run: tests.e2e.run_module_fixture.Unchecked.test_checks_an_empty_list"),
+    ("RunInSetUpClassUnchecked", "dosbox", NOT_RUN, "0 without a session, 2 without a check"),
+    ("OneCaseUnchecked", "dosbox", 0, "OneCaseUnchecked.test_cases (backend='dosbox', case='unchecked'): it passed without checking"),
     ("OneRunOneIdle", "", NOT_RUN, "KRT_BACKENDS names no backend"),
     ("OneRunOneIdle", " , ", NOT_RUN, "KRT_BACKENDS names no backend"),
 ]

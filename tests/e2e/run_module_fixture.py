@@ -64,12 +64,39 @@ class RunInSetUpClass(DosTestCase):
             ran(self, r)
 
 
+class Unchecked(DosTestCase):
+    def test_checks_an_empty_list(self):
+        # Runs its session, but the loop that would check it has nothing.
+        self.on_each_backend(one_session, lambda r: [ran(self, r) for _ in []])
+
+
+class RunInSetUpClassUnchecked(DosTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.results = [bench.run(one_session(), name) for name in bench.backend_names()]
+
+    def test_checks_nothing(self):
+        for r in self.results[:0]:
+            ran(self, r)
+
+    def test_checks_nothing_either(self):
+        pass
+
+
+class OneCaseUnchecked(DosTestCase):
+    def test_cases(self):
+        self.on_each_case([("checked",), ("unchecked",)], one_session,
+                          lambda r, case: ran(self, r) if case[0] == "checked" else None)
+
+
 class Idle(DosTestCase):
     def test_idle(self):
         self.assertTrue(True)
 
 
-FIXTURES = {c.__name__: c for c in (EmptyTable, TableAsGenerator, SkippedInCheck, OneRunOneIdle, RunInSetUpClass, Idle)}
+FIXTURES = {c.__name__: c for c in (EmptyTable, TableAsGenerator, SkippedInCheck, OneRunOneIdle, RunInSetUpClass,
+                                     Unchecked, RunInSetUpClassUnchecked, OneCaseUnchecked, Idle)}
 
 
 def load_tests(loader, _tests, _pattern):
