@@ -15,8 +15,9 @@ of its own beside the programs, the list, krt.cfg, a pilot's slot and
 unrelated files, and every file there is read back afterwards, with its
 attributes, and held to the model of the run: a refused name ends it with
 code 4 before anything is touched; a taken one is a slot, in the 8.3 file
-its row names or a new file of its own, holding the kept game; and each
-image stays one that fsck.fat finds sound.
+its row names or a new file of its own under the name typed, holding the
+kept game; no file is left hidden, system or read-only, none is made in
+the image's root; and each image stays one that fsck.fat finds sound.
 
 Names DOS reads as a file they do not spell, or as a directory: blanks
 inside the list's or a program's name (DOS drops them), dots and blanks
