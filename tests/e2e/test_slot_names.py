@@ -441,9 +441,11 @@ class FatNames(RobustCase):
                 # A name DOS took is one fsck.fat takes too.
                 sound, said = fat.check(b.result_files[b.scenario.drives["A"]])
                 if dos.loses_clusters_on_create:
-                    # A run that reached the game may create krt.cfg, its
-                    # slot and the list over old ones, a cluster each.
-                    sound = only_lost_clusters(said, 3 * sum(c.status == 0 for c in b.cases))
+                    # The programs never create a file over another; the
+                    # game creates krt.cfg over the one it found, a cluster
+                    # of 65 bytes.
+                    found = sum(isinstance(cfg_seen(c.log), bytes) for c in b.cases)
+                    sound = only_lost_clusters(said, found)
                 self.assertTrue(sound, said)
         print(f"\nFAT names: {len(cases)} runs on {count} images in {seconds:.1f} s; "
               f"status {tally(c.run for c in cases)}")
