@@ -28,15 +28,6 @@ STARTUP_CODE uint8_t handle_drive(int16_t handle)
     return carry || (info & 0x8080) != 0 ? 0 : static_cast<uint8_t>((info & 0x3F) + 1);
 }
 
-namespace {
-
-STARTUP_CODE void far_byte_put(far_ptr p, uint8_t v)
-{
-    asm volatile("mov %w0, %%fs\n\tmovb %b2, %%fs:(%w1)" : : "r"(p.seg), "b"(p.off), "q"(v) : "memory");
-}
-
-} // namespace
-
 STARTUP_CODE void file_commit(int16_t handle)
 {
     // AH=45h, then AH=3Eh on the copy: DOS before 3.3 has no AH=68h. The
@@ -57,13 +48,9 @@ STARTUP_CODE void file_commit(int16_t handle)
     const uint16_t psp = psp_segment();
     const far_ptr jft{far_word(far_ptr{0x34, psp}), far_word(far_ptr{0x36, psp})};
     uint16_t index = far_byte(far_ptr{static_cast<uint16_t>(jft.off + handle), jft.seg});
-    uint16_t seg, off;
-    asm volatile("pushw %%es\n\tmov $0x52, %%ah\n\tint $0x21\n\tmov %%es, %0\n\tpopw %%es"
-                 : "=r"(seg), "=b"(off)
-                 :
-                 : "eax", "memory");
-    far_ptr table{far_word(far_ptr{static_cast<uint16_t>(off + 4), seg}),
-                  far_word(far_ptr{static_cast<uint16_t>(off + 6), seg})};
+    const far_ptr lists = list_of_lists();
+    far_ptr table{far_word(far_ptr{static_cast<uint16_t>(lists.off + 4), lists.seg}),
+                  far_word(far_ptr{static_cast<uint16_t>(lists.off + 6), lists.seg})};
     while (table.off != 0xFFFF && index != 0xFF) {
         const uint16_t count = far_word(far_ptr{static_cast<uint16_t>(table.off + 4), table.seg});
         if (index < count) {

@@ -39,32 +39,17 @@ STARTUP_CODE block block_at(uint16_t mcb)
 // The block behind b, or none after the last.
 STARTUP_CODE uint16_t next_of(const block& b) { return b.sig == 'M' ? static_cast<uint16_t>(b.mcb + b.size + 1) : 0; }
 
-STARTUP_CODE void put_byte(uint16_t seg, uint16_t off, uint8_t v)
-{
-    asm volatile("mov %w0, %%fs\n\tmovb %b2, %%fs:(%w1)" : : "r"(seg), "b"(off), "q"(v) : "memory");
-}
-
-STARTUP_CODE void put_word(uint16_t seg, uint16_t off, uint16_t v)
-{
-    asm volatile("mov %w0, %%fs\n\tmovw %w2, %%fs:(%w1)" : : "r"(seg), "b"(off), "r"(v) : "memory");
-}
-
 STARTUP_CODE void put_mcb(uint16_t mcb, uint8_t sig, uint16_t owner, uint16_t size)
 {
-    put_byte(mcb, 0, sig);
-    put_word(mcb, 1, owner);
-    put_word(mcb, 3, size);
+    far_byte_put(far_ptr{0, mcb}, sig);
+    far_word_put(far_ptr{1, mcb}, owner);
+    far_word_put(far_ptr{3, mcb}, size);
 }
 
-// INT 21h AH=52h: ES:BX = DOS's list of lists, the first MCB at its -2.
 STARTUP_CODE uint16_t first_mcb()
 {
-    uint16_t seg, off;
-    asm volatile("pushw %%es\n\tmov $0x52, %%ah\n\tint $0x21\n\tmov %%es, %0\n\tpopw %%es"
-                 : "=r"(seg), "=b"(off)
-                 :
-                 : "eax", "memory");
-    return far_word(far_ptr{static_cast<uint16_t>(off - 2), seg});
+    const far_ptr lists = list_of_lists();
+    return far_word(far_ptr{static_cast<uint16_t>(lists.off - 2), lists.seg});
 }
 
 // The region our resident part may take: our block with the free blocks
@@ -127,7 +112,7 @@ STARTUP_CODE void reown(uint16_t from, uint16_t to)
         if (b.sig != 'M' && b.sig != 'Z')
             return;
         if (b.owner == from)
-            put_word(seg, 1, to);
+            far_word_put(far_ptr{1, seg}, to);
         if (b.sig == 'Z')
             return;
         seg = next_of(b);
@@ -189,7 +174,7 @@ extern "C" STARTUP_CODE void plan_placement(uint16_t resident)
         if (carry)
             return;
         for (uint16_t i = 0; i < bytes; ++i)
-            put_byte(copy, i, far_byte(far_ptr{i, env}));
+            far_byte_put(far_ptr{i, copy}, far_byte(far_ptr{i, env}));
         r = find_region(k.mcb, env_mcb);
     }
     const uint16_t to = last_fit ? static_cast<uint16_t>(r.end - resident) : static_cast<uint16_t>(r.lo + 1);
@@ -213,7 +198,7 @@ extern "C" STARTUP_CODE void plan_placement(uint16_t resident)
         reown(psp, to);
     placement = move_plan{to, static_cast<uint16_t>(to == psp ? 0 : resident * 16), copy, env_to, 0, bytes};
     if (r.env) {
-        put_word(psp, env_segment_offset, env_to);
+        far_word_put(far_ptr{env_segment_offset, psp}, env_to);
         spare_environment = copy;
     }
     if (last_fit) {
@@ -225,14 +210,14 @@ extern "C" STARTUP_CODE void plan_placement(uint16_t resident)
         put_mcb(r.lo, r.last, to, static_cast<uint16_t>(r.end - to));
         if (r.lo != k.mcb)
             for (uint16_t i = 8; i < 16; ++i)
-                put_byte(r.lo, i, far_byte(far_ptr{i, k.mcb}));
+                far_byte_put(far_ptr{i, r.lo}, far_byte(far_ptr{i, k.mcb}));
     }
     if (to == psp)
         return;
     // Our PSP's own segment in it, DOS's current PSP and the transfer area
     // (PSP:80h) follow the block.
     if (far_word(far_ptr{handle_table_segment, psp}) == psp)
-        put_word(psp, handle_table_segment, to);
+        far_word_put(far_ptr{handle_table_segment, psp}, to);
     // DOS's current PSP last: it may keep the caller's stack in it.
     asm volatile("pushw %%ds\n\tmov %w0, %%ds\n\tmov $0x1A, %%ah\n\tmov $0x80, %%dx\n\tint $0x21\n\tpopw %%ds"
                  :
