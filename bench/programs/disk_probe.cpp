@@ -108,13 +108,7 @@ int main(int argc, char** argv)
             disk_reset();
             format_to(report, "reset\r\n");
         } else if (word_value(w, "key=", &v)) {
-            char c[2] = {0, 0};
-            for (; *v != '\0'; ++v) {
-                c[0] = *v == '_' ? ' ' : *v;
-                bios_print(c);
-            }
-            bios_key();
-            bios_print("\r\n");
+            bios_ask(v);
             format_to(report, "key\r\n");
         }
     }

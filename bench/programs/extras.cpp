@@ -87,6 +87,17 @@ void bios_print(const char* text)
         int10(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*text)), static_cast<uint16_t>(page << 8), 0, 0);
 }
 
+void bios_ask(const char* text)
+{
+    char c[2] = {0, 0};
+    for (; *text != '\0'; ++text) {
+        c[0] = *text == '_' ? ' ' : *text;
+        bios_print(c);
+    }
+    bios_key();
+    bios_print("\r\n");
+}
+
 void disk_reset()
 {
     bool carry;

@@ -17,6 +17,10 @@ uint16_t bios_key();
 // Writes text at the cursor through the BIOS (INT 10h AH=0Eh): on the
 // screen whatever standard output is.
 void bios_print(const char* text);
+// Asks the player through the BIOS, on the screen whatever standard output
+// is: shows text, each '_' as a blank (a batch word holds none), waits for
+// a key and ends the line.
+void bios_ask(const char* text);
 // Has DOS write out its buffers and read the disks afresh (INT 21h AH=0Dh).
 void disk_reset();
 // Allocates a memory block (INT 21h AH=48h): its segment, or 0.

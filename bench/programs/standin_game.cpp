@@ -66,17 +66,6 @@ void hex_bytes(const uint8_t* bytes, int16_t count)
     __builtin_unreachable();
 }
 
-void ask_for_disk(const char* text)
-{
-    char c[2] = {0, 0};
-    for (; *text != '\0'; ++text) {
-        c[0] = *text == '_' ? ' ' : *text;
-        bios_print(c);
-    }
-    bios_key();
-    bios_print("\r\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +169,7 @@ int main(int argc, char** argv)
         } else if (word_value(w, "run=", &value)) {
             format_to(block_char, "run=%d\r\n", run_program(value));
         } else if (word_value(w, "wait=", &value)) {
-            ask_for_disk(value);
+            bios_ask(value);
         } else if (word_value(w, "end=", &value)) {
             end_how = value;
         }
@@ -201,7 +190,7 @@ int main(int argc, char** argv)
     file_close(block_handle);
     for (int a = 1; a < argc; ++a)
         if (word_value(argv[a], "ask=", &value))
-            ask_for_disk(value);
+            bios_ask(value);
     for (int a = 1; a < argc; ++a)
         leave_state(argv[a]);
     if (resident >= 0)
