@@ -474,17 +474,47 @@ int dump(far_ptr t, const char* name)
     return 0;
 }
 
-// Sets the byte at offset in the resident table to the index of argv's word
-// among words (their count n); false when it is none of them.
-bool set_mode(far_ptr t, uint16_t offset, const char* word, const char* const* words, uint8_t n)
+// The modes set by a command word and one of its words: the byte at field
+// in the resident table takes the word's index; where armed is no_field,
+// no byte is disarmed with it.
+constexpr uint16_t no_field = 0xFFFF;
+struct mode_command {
+    const char* command;
+    uint16_t field;
+    uint16_t armed;
+    const char* words[3];
+};
+
+constexpr mode_command mode_commands[] = {
+    {"canonical", __builtin_offsetof(spy_state, canonical), no_field, {"off", "fail", "keep"}},
+    {"break",
+     __builtin_offsetof(spy_state, break_at),
+     __builtin_offsetof(spy_state, break_armed),
+     {"off", "close", "seek"}},
+    {"short", __builtin_offsetof(spy_state, short_reads), no_field, {"off", "reads", nullptr}},
+    {"after",
+     __builtin_offsetof(spy_state, after),
+     __builtin_offsetof(spy_state, after_armed),
+     {"off", "serial", "reset"}},
+};
+
+// SPY21 command word: sets that mode; 0, or 1 for no such command or word.
+int set_mode(far_ptr t, const char* command, const char* word)
 {
-    for (uint8_t i = 0; i < n; ++i) {
-        if (text_equal(word, words[i])) {
-            far_poke(far_ptr{static_cast<uint16_t>(t.off + offset), t.seg}, i);
-            return true;
+    for (const mode_command& m : mode_commands) {
+        if (!text_equal(command, m.command))
+            continue;
+        for (uint8_t i = 0; i < 3 && m.words[i] != nullptr; ++i) {
+            if (text_equal(word, m.words[i])) {
+                if (m.armed != no_field)
+                    far_poke(far_ptr{static_cast<uint16_t>(t.off + m.armed), t.seg}, 0);
+                far_poke(far_ptr{static_cast<uint16_t>(t.off + m.field), t.seg}, i);
+                return 0;
+            }
         }
+        return 1;
     }
-    return false;
+    return 1;
 }
 
 int set_failure(far_ptr t, int argc, char** argv)
@@ -541,22 +571,8 @@ int main(int argc, char** argv)
             return set_failure(t, argc, argv);
         if (argc >= 3 && text_equal(argv[1], "exec"))
             return set_exec_failure(t, argc, argv);
-        static const char* const canonical_words[] = {"off", "fail", "keep"};
-        if (argc >= 3 && text_equal(argv[1], "canonical"))
-            return set_mode(t, __builtin_offsetof(spy_state, canonical), argv[2], canonical_words, 3) ? 0 : 1;
-        static const char* const break_words[] = {"off", "close", "seek"};
-        if (argc >= 3 && text_equal(argv[1], "break")) {
-            far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, break_armed)), t.seg}, 0);
-            return set_mode(t, __builtin_offsetof(spy_state, break_at), argv[2], break_words, 3) ? 0 : 1;
-        }
-        static const char* const short_words[] = {"off", "reads"};
-        if (argc >= 3 && text_equal(argv[1], "short"))
-            return set_mode(t, __builtin_offsetof(spy_state, short_reads), argv[2], short_words, 2) ? 0 : 1;
-        static const char* const after_words[] = {"off", "serial", "reset"};
-        if (argc >= 3 && text_equal(argv[1], "after")) {
-            far_poke(far_ptr{static_cast<uint16_t>(t.off + __builtin_offsetof(spy_state, after_armed)), t.seg}, 0);
-            return set_mode(t, __builtin_offsetof(spy_state, after), argv[2], after_words, 3) ? 0 : 1;
-        }
+        if (argc >= 3)
+            return set_mode(t, argv[1], argv[2]);
         return 1;
     }
     if (t.seg != 0)
