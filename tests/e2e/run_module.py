@@ -11,6 +11,7 @@ not run too, and does not count."""
 from __future__ import annotations
 
 import contextlib
+import inspect
 import sys
 import threading
 import unittest
@@ -68,8 +69,9 @@ def _counted_subtest(subtest):
 
 
 def _count_assertions() -> None:
+    # Methods only: failureException, a class, is what results test errors by.
     for name in dir(unittest.TestCase):
-        if name.startswith(("assert", "fail")) and callable(getattr(unittest.TestCase, name)):
+        if name.startswith(("assert", "fail")) and inspect.isfunction(getattr(unittest.TestCase, name)):
             setattr(unittest.TestCase, name, _counted_assert(getattr(unittest.TestCase, name)))
     unittest.TestCase.subTest = _counted_subtest(unittest.TestCase.subTest)
 

@@ -26,6 +26,9 @@ CASES = [
     ("Unchecked", "dosbox", NOT_RUN, "not run: tests.e2e.run_module_fixture.Unchecked.test_checks_an_empty_list"),
     ("RunInSetUpClassUnchecked", "dosbox", NOT_RUN, "0 without a session, 2 without a check"),
     ("OneCaseUnchecked", "dosbox", 0, "OneCaseUnchecked.test_cases (backend='dosbox', case='unchecked'): it passed without checking"),
+    # An error in a case is reported as such, the module failed.
+    ("CaseErrs", "dosbox", 1, "ERROR: test_cases (tests.e2e.run_module_fixture.CaseErrs.test_cases) "
+                               "(backend='dosbox', case='errs')"),
     ("OneRunOneIdle", "", NOT_RUN, "KRT_BACKENDS names no backend"),
     ("OneRunOneIdle", " , ", NOT_RUN, "KRT_BACKENDS names no backend"),
 ]

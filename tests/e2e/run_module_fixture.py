@@ -90,13 +90,22 @@ class OneCaseUnchecked(DosTestCase):
                           lambda r, case: ran(self, r) if case[0] == "checked" else None)
 
 
+class CaseErrs(DosTestCase):
+    def test_cases(self):
+        def check(r, case):
+            ran(self, r)
+            raise KeyError("the check itself broke")
+
+        self.on_each_case([("errs",)], one_session, check)
+
+
 class Idle(DosTestCase):
     def test_idle(self):
         self.assertTrue(True)
 
 
 FIXTURES = {c.__name__: c for c in (EmptyTable, TableAsGenerator, SkippedInCheck, OneRunOneIdle, RunInSetUpClass,
-                                     Unchecked, RunInSetUpClassUnchecked, OneCaseUnchecked, Idle)}
+                                     Unchecked, RunInSetUpClassUnchecked, OneCaseUnchecked, CaseErrs, Idle)}
 
 
 def load_tests(loader, _tests, _pattern):
